@@ -1,0 +1,7 @@
+#include "AplicacaoGrelhix.h"
+
+int main(int argc, char **argv)
+{
+    AplicacaoGrelhix aplicacao(argc, argv);
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "Ambiente.h"
+
+#include "Caminhos.h"
+#include "DialogosGravador.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct EstadoTeste
+{
+    std::unique_ptr<QTemporaryDir> raiz;
+    ui::DialogosGravador *gravador = nullptr;
+};
+
+EstadoTeste &estado()
+{
+    static EstadoTeste e;
+    return e;
+}
+
+QString sub(const QString &nome)
+{
+    return QDir(estado().raiz->path()).filePath(nome);
+}
+
+// Gives each test its own folders and recorder before it starts, and removes them after it.
+class OuvinteAmbiente final : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        auto &e = estado();
+        e.raiz = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/grelhix-teste-XXXXXX"));
+        for (const char *p : { "home", "config", "programa" })
+            QDir().mkpath(sub(QString::fromLatin1(p)));
+        qputenv("HOME", sub(QStringLiteral("home")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", sub(QStringLiteral("config")).toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sub(QStringLiteral("config")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, sub(QStringLiteral("config")));
+        Caminhos::definePastaPrograma(sub(QStringLiteral("programa")));
+        auto gravador = std::make_unique<ui::DialogosGravador>();
+        e.gravador = gravador.get();
+        ui::instalaDialogos(std::move(gravador));
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        auto &e = estado();
+        ui::instalaDialogos(std::make_unique<ui::DialogosGravador>());
+        e.gravador = nullptr;
+        e.raiz.reset();
+    }
+};
+
+} // namespace
+
+namespace teste {
+
+ui::DialogosGravador &gravador()
+{
+    return *estado().gravador;
+}
+
+QString pastaTeste()
+{
+    return estado().raiz->path();
+}
+
+QString pastaHome()
+{
+    return sub(QStringLiteral("home"));
+}
+
+QString pastaConfiguracao()
+{
+    return sub(QStringLiteral("config"));
+}
+
+QString pastaPrograma()
+{
+    return sub(QStringLiteral("programa"));
+}
+
+QString pastaFontes()
+{
+    return QStringLiteral(GRELHIX_PASTA_FONTES);
+}
+
+void instalaOuvinte()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OuvinteAmbiente);
+}
+
+} // namespace teste
