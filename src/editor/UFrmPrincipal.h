@@ -1,9 +1,38 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
-// The main window, in which the operator does the day's work.
+class EventosAplicacao;
+class LedIndicador;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QEvent;
+class QFileSystemModel;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTableView;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+class QTreeView;
+
+// The main window, in which the operator does the day's work. Its controls sit at their design
+// bounds on the client area and are scaled in proportion whenever the window is resized.
 class TFrmPrincipal final : public QMainWindow
 {
     Q_OBJECT
@@ -13,7 +42,164 @@ public:
     explicit TFrmPrincipal(QWidget *parent = nullptr);
     ~TFrmPrincipal() override;
 
+    // Design size of the client area.
+    static constexpr int LarguraProjeto = 1211;
+    static constexpr int AlturaProjeto = 727;
+
+    void FormCreate(QObject *Sender);
+    void FormResize(QObject *Sender);
+    void RedimensionaControle(QWidget *controle, qint32 nw, qint32 ow, qint32 nh, qint32 oh);
+    void RedimensionaFilhos(QWidget *controle, qint32 nw, qint32 ow, qint32 nh, qint32 oh);
+    void ApplicationEvents1Message(QObject *receptor, QEvent *Msg, bool &Handled);
+    void TimerAgendaTimer(QObject *Sender);
+
+    void Clientes1Click(QObject *Sender);
+    void TipoMidiaClick(QObject *Sender);
+    void C1Click(QObject *Sender);
+    void Setup1Click(QObject *Sender);
+    void R1Click(QObject *Sender);
     void Sair1Click(QObject *Sender);
+
+    // The client area: the window's controls are placed on it.
+    QWidget *AreaCliente = nullptr;
+
+    // Title, top right.
+    QLabel *Image2 = nullptr;
+    QLabel *LabelGrelhix = nullptr;
+    LedIndicador *LedPlay = nullptr;
+
+    // Clip editor.
+    QGroupBox *GREditaIngest = nullptr;
+    QLabel *LblCodigo = nullptr;
+    QLineEdit *DBEditCodigo = nullptr;
+    QLabel *LblTipo = nullptr;
+    QComboBox *DBLookupTIPO = nullptr;
+    QLabel *LblTitulo = nullptr;
+    QLineEdit *DBEdit6 = nullptr;
+    QLabel *LblCliente = nullptr;
+    QComboBox *DBLookupCliente = nullptr;
+    QToolButton *btcliente = nullptr;
+    QLabel *LblDuracao = nullptr;
+    QLineEdit *EdTempo = nullptr;
+    QToolButton *BtSet = nullptr;
+    QCheckBox *ChKInterrogar = nullptr;
+    QLabel *LblArquivo = nullptr;
+    QLineEdit *DBEditArquivo = nullptr;
+    QToolButton *btarquivo = nullptr;
+    QLabel *LblInformacoes = nullptr;
+    QPlainTextEdit *DBMemo1 = nullptr;
+    // Stands in for the clip navigator of the data layer, at its bounds, until that widget exists.
+    QWidget *DBNavigator4 = nullptr;
+    QToolButton *BtDeletarAusentes = nullptr;
+    QToolButton *BtEditaVideo = nullptr;
+
+    // Rundown selection.
+    QFrame *Panel1 = nullptr;
+    QGroupBox *GBData = nullptr;
+    QDateEdit *calendario = nullptr;
+    QGroupBox *Gprograma = nullptr;
+    QLineEdit *DBEdit3 = nullptr;
+    // Stands in for the programme navigator of the data layer, at its bounds, until that widget exists.
+    QWidget *DBNavigator2 = nullptr;
+    QLabel *LblBreak = nullptr;
+    QLineEdit *EdBreak = nullptr;
+    QCheckBox *CHKFiltraPGM = nullptr;
+    QLabel *LBLFiltraPGM = nullptr;
+    QLabel *LblBloco = nullptr;
+    QLineEdit *EdBloco = nullptr;
+    QPushButton *BtAlterar = nullptr;
+    QPushButton *BtInsereBloco = nullptr;
+
+    // Library and copy.
+    QTabWidget *PageControlSetup = nullptr;
+    QWidget *CadastraIngest = nullptr;
+    QTabBar *TabTipos = nullptr;
+    QLabel *LblPesquisa = nullptr;
+    QLineEdit *Edpesquisa = nullptr;
+    QAction *AcaoPesquisa = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    // The page "export" (its name is a C++ keyword, so the member has a trailing underscore).
+    QWidget *export_ = nullptr;
+    QFrame *PanelStorage = nullptr;
+    QLabel *LblIngest = nullptr;
+    QLabel *LblArquivos = nullptr;
+    QComboBox *DriveComboBox1 = nullptr;
+    QTreeView *DirectoryListBox1 = nullptr;
+    QListView *FileListBoxIngest = nullptr;
+    QPushButton *BtLocalDefault = nullptr;
+    QPushButton *BtDeletarIngest = nullptr;
+    QPushButton *BtCopiar = nullptr;
+    QListView *ShellListViewIngest = nullptr;
+    QPushButton *BtSelecionardestino = nullptr;
+    QPushButton *BtDeletarArquivo = nullptr;
+    QLabel *LabelDestino = nullptr;
+    QProgressBar *ProgressCopy = nullptr;
+
+    // Rundown commands.
+    QPushButton *BtDeletar = nullptr;
+    QPushButton *BtLimpar = nullptr;
+    QPushButton *BtDown = nullptr;
+    QPushButton *BtUp = nullptr;
+    QLabel *Label14 = nullptr;
+    QTimeEdit *TimeInicio = nullptr;
+    QPushButton *BtInsereVideo = nullptr;
+    QPushButton *BtExportar = nullptr;
+    QCheckBox *ChkEnviaEmail = nullptr;
+
+    // Rundown grid and status bar, along the bottom edge.
+    QTableView *DBGridProgramas = nullptr;
+    QStatusBar *StatusBar = nullptr;
+
+    // Main menu.
+    QMenuBar *MenuPrincipal = nullptr;
+    QMenu *Cadastros1 = nullptr;
+    QAction *Clientes1 = nullptr;
+    QAction *TipoMidia = nullptr;
+    QAction *C1 = nullptr;
+    QAction *Setup1 = nullptr;
+    QAction *R1 = nullptr;
+    QAction *Sair1 = nullptr;
+
+    QTimer *TimerAgenda = nullptr;
+    EventosAplicacao *ApplicationEvents1 = nullptr;
+
+    // Value of the setting "audio_format", read at creation; nothing uses it.
+    int audio_format = 0;
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+    // Only "Sair" ends the program: the window manager's close button cannot be greyed everywhere,
+    // so its request is refused.
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void criaControles();
+    void criaTitulo();
+    void criaEditorClipe();
+    void criaSelecaoRoteiro();
+    void criaBiblioteca();
+    void criaExportacao();
+    void criaComandosRoteiro();
+    void criaGradeRoteiro();
+    void criaMenu();
+    // A control aligned to its parent's bottom edge: after every scaling the parent places it again.
+    void alinhaEmbaixo(QWidget *controle);
+    void realinhaFilhos(QWidget *pai);
+    void ajustaGrades();
+
+    // The cue points of the data module's current clip.
+    struct CuePontos
+    {
+        double cueIn = 0;
+        double cueOut = 0;
+    };
+    CuePontos cuePontosClipAtual() const;
+
+    QList<QWidget *> m_alinhadosEmbaixo;
+    QFileSystemModel *m_modeloPastas = nullptr;
+    QFileSystemModel *m_modeloArquivosIngest = nullptr;
+    QFileSystemModel *m_modeloDestino = nullptr;
 };
 
 extern TFrmPrincipal *FrmPrincipal;
@@ -32,3 +218,6 @@ extern QString email_destino;
 extern QString email_cc;
 extern QString email_bcc;
 extern qint64 indice_playlist;
+// The client size to which the controls were last scaled.
+extern qint32 largura_anterior;
+extern qint32 altura_anterior;
