@@ -1,0 +1,12 @@
+# Runs the schema through the sqlite3 shell into a new database file; an existing one is kept.
+if(EXISTS ${BANCO})
+  return()
+endif()
+find_program(SQLITE3 sqlite3 REQUIRED)
+file(REMOVE ${BANCO}.novo)
+execute_process(COMMAND ${SQLITE3} ${BANCO}.novo INPUT_FILE ${ESQUEMA} RESULT_VARIABLE resultado ERROR_VARIABLE erro)
+if(NOT resultado EQUAL 0)
+  file(REMOVE ${BANCO}.novo)
+  message(FATAL_ERROR "kantro.mdb: ${erro}")
+endif()
+file(RENAME ${BANCO}.novo ${BANCO})
