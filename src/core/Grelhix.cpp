@@ -1,7 +1,8 @@
 #include "AplicacaoGrelhix.h"
+#include "Inicializacao.h"
 
 int main(int argc, char **argv)
 {
     AplicacaoGrelhix aplicacao(argc, argv);
-    return 0;
+    return Inicializacao::executa();
 }

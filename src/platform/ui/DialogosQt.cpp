@@ -1,5 +1,7 @@
 #include "DialogosQt.h"
 
+#include "DialogoDiretorio.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -183,14 +185,13 @@ std::optional<QColor> DialogosQt::escolheCor(const QColor &inicial)
     return cor;
 }
 
-std::optional<QString> DialogosQt::escolheDiretorioClassico(const QString &pastaInicial, bool, int)
+std::optional<QString> DialogosQt::escolheDiretorioClassico(
+    const QString &pastaInicial, bool comAjuda, int contextoAjuda)
 {
-    QFileDialog dialogo(QApplication::activeWindow(), QString(), pastaInicial);
-    dialogo.setFileMode(QFileDialog::Directory);
-    dialogo.setOption(QFileDialog::ShowDirsOnly);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    DialogoDiretorio dialogo(pastaInicial, comAjuda, contextoAjuda, QApplication::activeWindow());
+    if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialogo.selectedFiles().constFirst();
+    return dialogo.pastaEscolhida();
 }
 
 } // namespace ui

@@ -1,0 +1,100 @@
+#include "Inicializacao.h"
+
+#include "Caminhos.h"
+#include "Dialogos.h"
+#include "Estilo.h"
+#include "InstanciaUnica.h"
+#include "Processos.h"
+#include "Tratador.h"
+#include "UDataModule.h"
+#include "UFrmPrincipal.h"
+#include "UfrmSplash.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <gst/gst.h>
+
+#include <memory>
+
+namespace {
+constexpr unsigned long kPausaMs = 1000;
+} // namespace
+
+namespace Inicializacao {
+
+QString avisoBibliotecas()
+{
+    return QStringLiteral("bibliotecas não registradas!\n\r O Zelvanto irá tentar efetuar o registro "
+                          "automaticamente\n\r Reinicie o sistema ou contate o suporte técnico");
+}
+
+QString avisoJaAberto()
+{
+    return QStringLiteral("O Zelvanto já está aberto. A cópia   anterior será ativada. ");
+}
+
+bool midiaDisponivel()
+{
+    GError *erro = nullptr;
+    if (!gst_init_check(nullptr, nullptr, &erro)) {
+        g_clear_error(&erro);
+        return false;
+    }
+    GstElement *elemento = gst_element_factory_make("playbin", nullptr);
+    if (!elemento)
+        return false;
+    gst_object_unref(gst_object_ref_sink(elemento));
+    return true;
+}
+
+void ativaJanela(QWidget *janela)
+{
+    if (!janela->isVisible())
+        janela->showNormal();
+    janela->raise();
+    janela->activateWindow();
+}
+
+int executa()
+{
+    if (!midiaDisponivel()) {
+        Processos::executaScriptOculto(
+            Caminhos::junta(Caminhos::pastaPrograma(), QStringLiteral("..\\Lib\\registra.sh")));
+        QThread::msleep(kPausaMs);
+        ui::dialogos().mostraMensagem(avisoBibliotecas());
+        return 0;
+    }
+
+    if (InstanciaUnica::pedeAtivacao()) {
+        ui::dialogos().dialogoMensagem(avisoJaAberto(), ui::TipoDialogo::Confirmacao, ui::Botoes::Ok);
+        return 0;
+    }
+
+    ui::aplicaEstilo(QStringLiteral("Charcoal Dark Slate"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZelvANTO"));
+    QThread::msleep(kPausaMs);
+
+    // Owned here for the whole run; released in the reverse order of their creation.
+    auto splash = std::make_unique<TFrmSplash>();
+    FrmSplash = splash.get();
+    splash->show();
+    splash->repaint();
+
+    auto dm = std::make_unique<TDM>();
+    DM = dm.get();
+    auto principal = std::make_unique<TFrmPrincipal>();
+    FrmPrincipal = principal.get();
+
+    // From now on a second start finds this copy and asks for its main window.
+    InstanciaUnica canal;
+    QObject::connect(&canal, &InstanciaUnica::ativacaoPedida, principal.get(),
+        ui::tratado([janela = principal.get()] { ativaJanela(janela); }));
+    canal.escuta();
+
+    principal->show();
+    QApplication::exec();
+    return 0;
+}
+
+} // namespace Inicializacao

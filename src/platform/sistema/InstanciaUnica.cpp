@@ -1,0 +1,105 @@
+#include "InstanciaUnica.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+const QByteArray kPedido = QByteArrayLiteral("ativa\n");
+constexpr int kEsperaMs = 1000;
+
+QString nomeUsuario()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(::geteuid());
+#else
+    return QStringLiteral("usuario");
+#endif
+}
+} // namespace
+
+InstanciaUnica::InstanciaUnica(const QString &nome, QObject *parent)
+    : QObject(parent)
+    , m_nome(nome)
+    , m_servidor(new QLocalServer(this))
+{
+    // Only this user may connect: no other account can reach the channel.
+    m_servidor->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_servidor, &QLocalServer::newConnection, this, &InstanciaUnica::atendeConexao);
+}
+
+InstanciaUnica::~InstanciaUnica() = default;
+
+QString InstanciaUnica::nomePadrao()
+{
+    const QString nome = QStringLiteral("TFrmPrincipal-") + nomeUsuario();
+#ifdef Q_OS_UNIX
+    // The runtime folder belongs to the user alone (mode 0700), so no other account can put a
+    // socket of this name in the way.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(nome);
+#else
+    return nome;
+#endif
+}
+
+bool InstanciaUnica::pedeAtivacao(const QString &nome)
+{
+    QLocalSocket socket;
+    socket.connectToServer(nome);
+    if (!socket.waitForConnected(kEsperaMs))
+        return false;
+    socket.write(kPedido);
+    socket.waitForBytesWritten(kEsperaMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kEsperaMs);
+    return true;
+}
+
+bool InstanciaUnica::escuta()
+{
+    if (m_servidor->isListening())
+        return true;
+    if (m_servidor->listen(m_nome))
+        return true;
+    if (m_servidor->serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // The name is taken: by a running copy, or by a socket file that a copy left behind.
+    QLocalSocket teste;
+    teste.connectToServer(m_nome);
+    if (teste.waitForConnected(kEsperaMs))
+        return false;
+    QLocalServer::removeServer(m_nome);
+    return m_servidor->listen(m_nome);
+}
+
+bool InstanciaUnica::escutando() const
+{
+    return m_servidor->isListening();
+}
+
+void InstanciaUnica::atendeConexao()
+{
+    while (QLocalSocket *socket = m_servidor->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto atende = [this, socket] {
+            // Only the one request is understood; anything else is dropped with the connection.
+            if (socket->bytesAvailable() < kPedido.size())
+                return;
+            const bool pedido = socket->read(kPedido.size()) == kPedido;
+            socket->disconnectFromServer();
+            if (pedido)
+                emit ativacaoPedida();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, atende);
+        atende();
+    }
+}

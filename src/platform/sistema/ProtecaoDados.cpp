@@ -1,0 +1,176 @@
+#include "ProtecaoDados.h"
+
+#include "ChaveConfiguracao.h"
+#include "Erro.h"
+
+#include <QDir>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+constexpr int kTamanhoChave = 32;
+constexpr int kTamanhoNonce = 12;
+constexpr int kTamanhoEtiqueta = 16;
+// Marks our format, so that a future one can be told apart.
+const QByteArray kCabecalho = QByteArrayLiteral("GRX1");
+// Binds the bytes to this program's settings.
+const QByteArray kContexto = QByteArrayLiteral("Ravelmont/GRELHIX/SmtpPassword");
+
+using Chave = std::array<unsigned char, kTamanhoChave>;
+
+struct LiberaContexto
+{
+    void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
+};
+using Contexto = std::unique_ptr<EVP_CIPHER_CTX, LiberaContexto>;
+
+class Descritor final
+{
+public:
+    explicit Descritor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descritor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descritor(const Descritor &) = delete;
+    Descritor &operator=(const Descritor &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+std::optional<Chave> leChave(const QByteArray &caminho)
+{
+    Descritor arquivo(::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (arquivo.fd() < 0)
+        return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(arquivo.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != kTamanhoChave)
+        return std::nullopt;
+    Chave chave {};
+    if (::read(arquivo.fd(), chave.data(), chave.size()) != kTamanhoChave)
+        return std::nullopt;
+    return chave;
+}
+
+// Creates the key file with a fresh random key; only the user may read it.
+std::optional<Chave> criaChave(const QByteArray &caminho)
+{
+    Chave chave {};
+    if (RAND_bytes(chave.data(), kTamanhoChave) != 1)
+        return std::nullopt;
+    Descritor arquivo(::open(caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (arquivo.fd() < 0)
+        return std::nullopt;
+    if (::write(arquivo.fd(), chave.data(), chave.size()) != kTamanhoChave || ::fsync(arquivo.fd()) != 0) {
+        ::unlink(caminho.constData());
+        return std::nullopt;
+    }
+    return chave;
+}
+
+// The user's key; made on first use. An unreadable key file is replaced, since nothing protected
+// under it can be read back anyway.
+Chave chaveParaProteger()
+{
+    QDir().mkpath(ChaveConfiguracao::pasta());
+    const QByteArray caminho = QFile::encodeName(ProtecaoDados::caminhoChave());
+    if (auto chave = leChave(caminho))
+        return *chave;
+    if (auto chave = criaChave(caminho))
+        return *chave;
+    if (errno == EEXIST && ::unlink(caminho.constData()) == 0)
+        if (auto chave = criaChave(caminho))
+            return *chave;
+    throw Erro(QStringLiteral("Não foi possível criar a chave de proteção %1").arg(ProtecaoDados::caminhoChave()));
+}
+
+} // namespace
+
+namespace ProtecaoDados {
+
+QString caminhoChave()
+{
+    return QDir(ChaveConfiguracao::pasta()).filePath(QStringLiteral("GRELHIX.chave"));
+}
+
+QByteArray protege(const QString &texto)
+{
+    const Chave chave = chaveParaProteger();
+    const QByteArray claro = texto.toUtf8();
+    std::array<unsigned char, kTamanhoNonce> nonce {};
+    if (RAND_bytes(nonce.data(), kTamanhoNonce) != 1)
+        throw Erro(QStringLiteral("Falha do gerador de números aleatórios"));
+
+    Contexto ctx(EVP_CIPHER_CTX_new());
+    QByteArray cifrado(claro.size() + kTamanhoEtiqueta, Qt::Uninitialized);
+    auto *saida = reinterpret_cast<unsigned char *>(cifrado.data());
+    int n = 0;
+    int total = 0;
+    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, chave.data(), nonce.data()) == 1
+        && EVP_EncryptUpdate(
+               ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char *>(kContexto.constData()), kContexto.size())
+            == 1
+        && EVP_EncryptUpdate(
+               ctx.get(), saida, &n, reinterpret_cast<const unsigned char *>(claro.constData()), claro.size())
+            == 1;
+    total = n;
+    ok = ok && EVP_EncryptFinal_ex(ctx.get(), saida + total, &n) == 1;
+    total += n;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTamanhoEtiqueta, saida + total) == 1;
+    if (!ok)
+        throw Erro(QStringLiteral("Falha ao proteger o valor"));
+    cifrado.resize(total + kTamanhoEtiqueta);
+    return kCabecalho + QByteArray(reinterpret_cast<const char *>(nonce.data()), kTamanhoNonce) + cifrado;
+}
+
+std::optional<QString> desprotege(const QByteArray &protegido)
+{
+    const qsizetype minimo = kCabecalho.size() + kTamanhoNonce + kTamanhoEtiqueta;
+    if (protegido.size() < minimo || !protegido.startsWith(kCabecalho))
+        return std::nullopt;
+    const auto chave = leChave(QFile::encodeName(caminhoChave()));
+    if (!chave)
+        return std::nullopt;
+
+    const auto *nonce = reinterpret_cast<const unsigned char *>(protegido.constData() + kCabecalho.size());
+    const auto *cifrado = nonce + kTamanhoNonce;
+    const int tamanho = static_cast<int>(protegido.size() - minimo);
+    QByteArray etiqueta = protegido.right(kTamanhoEtiqueta);
+    QByteArray claro(tamanho, Qt::Uninitialized);
+    auto *saida = reinterpret_cast<unsigned char *>(claro.data());
+
+    Contexto ctx(EVP_CIPHER_CTX_new());
+    int n = 0;
+    bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, chave->data(), nonce) == 1
+        && EVP_DecryptUpdate(
+               ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char *>(kContexto.constData()), kContexto.size())
+            == 1
+        && EVP_DecryptUpdate(ctx.get(), saida, &n, cifrado, tamanho) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTamanhoEtiqueta, etiqueta.data()) == 1;
+    const int parcial = n;
+    // The final step checks the tag: altered bytes or another key fail here.
+    ok = ok && EVP_DecryptFinal_ex(ctx.get(), saida + parcial, &n) == 1;
+    if (!ok)
+        return std::nullopt;
+    claro.resize(parcial + n);
+    return QString::fromUtf8(claro);
+}
+
+} // namespace ProtecaoDados
