@@ -46,12 +46,11 @@ TDM &dmComRoteiros()
     dm = std::make_unique<TDM>();
     auto &rot = dm->sql_roteiros;
     TDM::AdiaGravacao adia(*dm);
-    const int porDia = (kLinhasDoStore - kLinhasDoDia) / (kDatas - 1);
-    int linhas = 0;
+    // The rows of the other dates spread as evenly as they divide.
+    const int outras = kLinhasDoStore - kLinhasDoDia;
     for (int d = 0; d < kDatas; ++d) {
         const TDateTime data = kDiaCheio - (kDatas - 1) + d;
-        const int n
-            = data == kDiaCheio ? kLinhasDoDia : (d == kDatas - 2 ? kLinhasDoStore - kLinhasDoDia - linhas : porDia);
+        const int n = d == kDatas - 1 ? kLinhasDoDia : outras / (kDatas - 1) + (d < outras % (kDatas - 1) ? 1 : 0);
         data_roteiro = data;
         rot.setFilter(QStringLiteral("Data='%1'").arg(Localidade::dataCurta(DataHora::paraQDate(data))));
         for (int i = 0; i < n; ++i) {
@@ -68,35 +67,54 @@ TDM &dmComRoteiros()
             rot.fieldByName("DURACAO").setAsFloat(15 + i % 45);
             rot.post();
         }
-        if (data != kDiaCheio)
-            linhas += n;
     }
     adia.conclui();
-    rot.setFilter(QStringLiteral("Data='%1'").arg(Localidade::dataCurta(DataHora::paraQDate(kDiaCheio))));
+    if (rot.recordCount() != kLinhasDoDia)
+        qFatal("the full day has %d rows", rot.recordCount());
     return *dm;
 }
 
-// The start-time computation of one day: every row of the view edited and posted, in one action.
+// Start times of the day's rows from 06:00:00, as the start-time computation writes them.
+void calculaInicios(dados::ClientDataSet &rot)
+{
+    QTime hora(6, 0, 0);
+    rot.disableControls();
+    for (rot.first(); !rot.eof(); rot.next()) {
+        rot.edit();
+        rot.fieldByName("INICIO").setAsString(Localidade::horaLonga(hora));
+        rot.post();
+        hora = hora.addSecs(static_cast<int>(rot.fieldByName("DURACAO").asFloat()));
+    }
+    rot.enableControls();
+}
+
+// The start-time computation of one day: every row of the view edited and posted in one action,
+// the store written once at its end.
 void BM_InicioDeUmDia(benchmark::State &state)
 {
     TDM &dm = dmComRoteiros();
-    auto &rot = dm.sql_roteiros;
     for (auto _ : state) {
         TDM::AdiaGravacao adia(dm);
-        QTime hora(6, 0, 0);
-        rot.disableControls();
-        for (rot.first(); !rot.eof(); rot.next()) {
-            rot.edit();
-            rot.fieldByName("INICIO").setAsString(Localidade::horaLonga(hora));
-            rot.post();
-            hora = hora.addSecs(static_cast<int>(rot.fieldByName("DURACAO").asFloat()));
-        }
-        rot.enableControls();
+        calculaInicios(dm.sql_roteiros);
         adia.conclui();
     }
-    state.counters["posts"] = rot.recordCount();
+    state.counters["posts"] = dm.sql_roteiros.recordCount();
 }
 BENCHMARK(BM_InicioDeUmDia)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same without the write at the end: what the 300 posts cost by themselves.
+void BM_InicioDeUmDiaSoPosts(benchmark::State &state)
+{
+    TDM &dm = dmComRoteiros();
+    for (auto _ : state) {
+        TDM::AdiaGravacao adia(dm);
+        calculaInicios(dm.sql_roteiros);
+        state.PauseTiming();
+        adia.conclui();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InicioDeUmDiaSoPosts)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // What each post would cost if it wrote the file itself.
 void BM_UmaGravacaoDoStore(benchmark::State &state)
