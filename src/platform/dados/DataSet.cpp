@@ -319,9 +319,8 @@ int DataSet::viewIndexOf(quint64 id) const
     return -1;
 }
 
-void DataSet::placeInView(Registro *registro, int hintRow)
+void DataSet::placeInView(Registro *registro, int hintRow, int atual)
 {
-    const int atual = viewIndexOf(registro->id);
     if (atual >= 0)
         m_view.erase(m_view.begin() + atual);
     if (!passesFilter(*registro)) {
@@ -725,7 +724,7 @@ void DataSet::doPost()
         m_store.insert(pos, std::move(dono));
         m_state = DataSetState::Browse;
         m_modified = false;
-        placeInView(r, m_current);
+        placeInView(r, m_current, -1);
     } else {
         Registro *r = m_view[static_cast<size_t>(m_current)];
         applyUpdate(*r, m_buffer->valores);
@@ -734,7 +733,7 @@ void DataSet::doPost()
         calculate(*r);
         m_state = DataSetState::Browse;
         m_modified = false;
-        placeInView(r, m_current);
+        placeInView(r, m_current, m_current);
     }
     if (!controlsDisabled())
         emit stateChanged(m_state);
