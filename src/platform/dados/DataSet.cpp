@@ -69,6 +69,10 @@ Field &DataSet::addField(const QString &name, FieldType type, int size, FieldKin
 
 Field *DataSet::findField(const QString &name) const
 {
+    // Callers mostly spell the name as declared: the exact pass is the quick one.
+    for (const auto &f : m_fields)
+        if (f->fieldName() == name)
+            return f.get();
     for (const auto &f : m_fields)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
