@@ -98,25 +98,61 @@ bool AccessSql::readDateTime(const QVariant &stored, double &dateTime)
     default:
         break;
     }
-    const QString t = stored.toString().trimmed();
-    if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-')
-        return false;
-    const QDate data = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!data.isValid())
-        return false;
-    QTime hora(0, 0);
-    if (t.size() > 10) {
-        const QChar sep = t.at(10);
-        if (sep != u' ' && sep != u'T')
+    return readDateTime(QByteArrayView(stored.toString().trimmed().toLatin1()), dateTime);
+}
+
+bool AccessSql::readDateTime(QByteArrayView t, double &dateTime)
+{
+    // yyyy-MM-dd, then a blank or T and HH:mm, :ss and .zzz each optional.
+    auto dig = [&](qsizetype pos, int n, int &v) {
+        v = 0;
+        if (pos + n > t.size())
             return false;
-        QString resto = t.mid(11);
-        hora = QTime::fromString(resto, Qt::ISODateWithMs);
-        if (!hora.isValid())
-            hora = QTime::fromString(resto, QStringLiteral("HH:mm"));
-        if (!hora.isValid())
+        for (int i = 0; i < n; ++i) {
+            const char c = t[pos + i];
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + (c - '0');
+        }
+        return true;
+    };
+    int ano, mes, dia, h = 0, mi = 0, se = 0, ms = 0;
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !dig(0, 4, ano) || !dig(5, 2, mes) || !dig(8, 2, dia))
+        return false;
+    qsizetype p = 10;
+    if (p < t.size()) {
+        if ((t[p] != ' ' && t[p] != 'T') || !dig(p + 1, 2, h) || p + 3 >= t.size() || t[p + 3] != ':'
+            || !dig(p + 4, 2, mi))
             return false;
+        p += 6;
+        if (p < t.size()) {
+            if (t[p] != ':' || !dig(p + 1, 2, se))
+                return false;
+            p += 3;
+            if (p < t.size()) {
+                if (t[p] != '.')
+                    return false;
+                int casas = 0;
+                for (++p; p < t.size() && casas < 3; ++p, ++casas) {
+                    if (t[p] < '0' || t[p] > '9')
+                        return false;
+                    ms = ms * 10 + (t[p] - '0');
+                }
+                for (; casas < 3; ++casas)
+                    ms *= 10;
+                while (p < t.size() && t[p] >= '0' && t[p] <= '9')
+                    ++p;
+                if (p != t.size())
+                    return false;
+            }
+        }
     }
-    dateTime = DataHora::deQDateTime(QDateTime(data, hora));
+    const QDate data(ano, mes, dia);
+    if (!data.isValid() || h > 23 || mi > 59 || se > 59)
+        return false;
+    const double dias = static_cast<double>(data.toJulianDay() - 2415019);
+    const double fracao = (((h * 60 + mi) * 60 + se) * 1000.0 + ms) / 86400000.0;
+    dateTime = dias >= 0 ? dias + fracao : dias - fracao;
     return true;
 }
 

@@ -16,7 +16,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace dados {
 
@@ -79,31 +78,58 @@ bool tipoCompativel(FieldType tipo, const QString &fieldtype, const QString &sub
 
 // ---- writing ----
 
+// Writes into a byte buffer through a raw pointer; each value first makes room for its worst case.
 class Escritor
 {
 public:
     explicit Escritor(QByteArray &saida)
         : m_s(saida)
-    { }
+    {
+        m_usado = m_s.size();
+    }
+    ~Escritor() { m_s.resize(m_usado); }
+    Escritor(const Escritor &) = delete;
+    Escritor &operator=(const Escritor &) = delete;
 
-    void texto(const char *t) { m_s.append(t, static_cast<qsizetype>(std::strlen(t))); }
-    void bytes(const QByteArray &b) { m_s.append(b); }
+    char *espaco(qsizetype n)
+    {
+        if (m_usado + n > m_s.size())
+            m_s.resize(std::max<qsizetype>(m_s.size() * 2, m_usado + n + 4096));
+        return m_s.data() + m_usado;
+    }
+    void avanca(char *ate) { m_usado = ate - m_s.data(); }
+
+    void texto(const char *t, qsizetype n)
+    {
+        char *p = espaco(n);
+        std::memcpy(p, t, static_cast<size_t>(n));
+        avanca(p + n);
+    }
+    void texto(const char *t) { texto(t, static_cast<qsizetype>(std::strlen(t))); }
+    void bytes(const QByteArray &b) { texto(b.constData(), b.size()); }
+    void caractere(char c)
+    {
+        char *p = espaco(1);
+        *p++ = c;
+        avanca(p);
+    }
     void inteiro(qint64 n)
     {
-        char b[24];
-        const auto r = std::to_chars(b, b + sizeof b, n);
-        m_s.append(b, r.ptr - b);
+        char *p = espaco(24);
+        avanca(std::to_chars(p, p + 24, n).ptr);
     }
     void real(double d)
     {
-        char b[32];
-        const auto r = std::to_chars(b, b + sizeof b, d);
-        m_s.append(b, r.ptr - b);
+        char *p = espaco(32);
+        avanca(std::to_chars(p, p + 32, d).ptr);
     }
-    void doisDigitos(int n)
+    static char *digitos(char *p, int n, int casas)
     {
-        const char b[2] = { static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10) };
-        m_s.append(b, 2);
+        for (int i = casas - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        return p + casas;
     }
     // yyyymmddThh:nn:sszzz
     void dataHora(double valor)
@@ -119,76 +145,77 @@ public:
             ms -= 86400000;
             dias += 1;
         }
-        const QDate d = QDate::fromJulianDay(kJulianoEpoca + static_cast<qint64>(dias));
-        int ano = d.year();
-        if (ano < 0)
-            ano = 0;
-        char b[8];
-        std::snprintf(b, sizeof b, "%04d", ano % 10000);
-        m_s.append(b, 4);
-        doisDigitos(d.month());
-        doisDigitos(d.day());
-        m_s.append('T');
+        int ano = 0, mes = 0, dia = 0;
+        QDate::fromJulianDay(kJulianoEpoca + static_cast<qint64>(dias)).getDate(&ano, &mes, &dia);
         const int segs = static_cast<int>(ms / 1000);
-        doisDigitos(segs / 3600);
-        m_s.append(':');
-        doisDigitos(segs / 60 % 60);
-        m_s.append(':');
-        doisDigitos(segs % 60);
-        const int mil = static_cast<int>(ms % 1000);
-        const char z[3] = { static_cast<char>('0' + mil / 100), static_cast<char>('0' + mil / 10 % 10),
-            static_cast<char>('0' + mil % 10) };
-        m_s.append(z, 3);
-    }
-    void referencia(uint ponto)
-    {
-        m_s.append("&#", 2);
-        inteiro(ponto);
-        m_s.append(';');
+        char *p = espaco(24);
+        p = digitos(p, std::clamp(ano, 0, 9999), 4);
+        p = digitos(p, mes, 2);
+        p = digitos(p, dia, 2);
+        *p++ = 'T';
+        p = digitos(p, segs / 3600, 2);
+        *p++ = ':';
+        p = digitos(p, segs / 60 % 60, 2);
+        *p++ = ':';
+        p = digitos(p, segs % 60, 2);
+        p = digitos(p, static_cast<int>(ms % 1000), 3);
+        avanca(p);
     }
     // An attribute value: markup escaped, everything outside printable ASCII as a reference. 8-bit
     // fields write their code page's byte values, Unicode fields their code points.
     void valorTexto(const QString &t, bool ansi)
     {
-        const QChar *p = t.constData();
+        const QChar *q = t.constData();
         const qsizetype n = t.size();
+        char *p = espaco(n * 10);
         for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = p[i].unicode();
+            const char16_t c = q[i].unicode();
             if (c >= 0x20 && c < 0x7f) {
                 switch (c) {
                 case u'&':
-                    m_s.append("&amp;", 5);
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
                     break;
                 case u'<':
-                    m_s.append("&lt;", 4);
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
                     break;
                 case u'>':
-                    m_s.append("&gt;", 4);
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
                     break;
                 case u'"':
-                    m_s.append("&quot;", 6);
+                    std::memcpy(p, "&quot;", 6);
+                    p += 6;
                     break;
                 default:
-                    m_s.append(static_cast<char>(c));
+                    *p++ = static_cast<char>(c);
                 }
                 continue;
             }
+            uint ponto = c;
             if (ansi) {
-                const QByteArray b = CodePage::paraAnsi(QString(p[i]));
-                referencia(static_cast<unsigned char>(b.at(0)));
-            } else if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) {
-                referencia(QChar::surrogateToUcs4(c, p[i + 1].unicode()));
+                // Windows-1252 agrees with Unicode from 0xA0 up; the rest goes through the converter.
+                if (c < 0xa0 || c > 0xff)
+                    ponto = static_cast<unsigned char>(CodePage::paraAnsi(QString(q[i])).at(0));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && q[i + 1].isLowSurrogate()) {
+                ponto = QChar::surrogateToUcs4(c, q[i + 1].unicode());
                 ++i;
             } else if (c == 0 || QChar::isSurrogate(c)) {
-                m_s.append('?'); // XML cannot carry these
-            } else {
-                referencia(c);
+                *p++ = '?'; // XML cannot carry these
+                continue;
             }
+            *p++ = '&';
+            *p++ = '#';
+            p = std::to_chars(p, p + 8, ponto).ptr;
+            *p++ = ';';
         }
+        avanca(p);
     }
 
 private:
     QByteArray &m_s;
+    qsizetype m_usado = 0;
 };
 
 void escreveValor(Escritor &e, const Field &campo, const QVariant &v)
@@ -409,128 +436,133 @@ QByteArray DataPacket::write(const ClientDataSet &ds)
     const auto &linhas = ds.store();
 
     QByteArray saida;
-    saida.reserve(static_cast<qsizetype>(512 + linhas.size() * (campos.size() * 24 + 24)));
-    Escritor e(saida);
-    e.texto("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    std::vector<QByteArray> prefixos;
-    for (const Field *f : campos) {
-        const TipoPacote t = tipoDoCampo(f->dataType());
-        e.texto("<FIELD attrname=\"");
-        e.valorTexto(f->fieldName(), false);
-        e.texto("\" fieldtype=\"");
-        e.texto(t.fieldtype);
-        e.texto("\"");
-        if (f->dataType() == FieldType::AutoInc)
-            e.texto(" readonly=\"true\"");
-        if (t.subtype) {
-            e.texto(" SUBTYPE=\"");
-            e.texto(t.subtype);
-            e.texto("\"");
-        }
-        if (f->dataType() == FieldType::String || f->dataType() == FieldType::WideString) {
-            e.texto(" WIDTH=\"");
-            e.inteiro(f->dataType() == FieldType::WideString ? f->size() * 2 : f->size());
-            e.texto("\"");
-        }
-        e.texto("/>");
-        QByteArray prefixo(" ");
-        QByteArray nome;
-        Escritor en(nome);
-        en.valorTexto(f->fieldName(), false);
-        prefixo += nome + "=\"";
-        prefixos.push_back(prefixo);
-    }
-    e.texto("</FIELDS>");
-
-    // Row numbers: each row's first version stands in store order; later versions follow.
-    std::vector<Saida> ordem;
-    std::vector<std::pair<quint64, Saida>> depois; // (creation sequence, version)
-    std::vector<Triplo> triplos;
-    ordem.reserve(linhas.size());
-    struct Pendente
+    saida.reserve(static_cast<qsizetype>(4096 + linhas.size() * (campos.size() * 24 + 24)));
     {
-        const Registro *r;
-        size_t versao; // index into historico, or historico.size() for the live values
-    };
-    std::vector<std::pair<quint64, Pendente>> tardios;
-    std::vector<int> numeroRaiz(linhas.size(), 0);
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const Registro &r = *linhas[i];
-        if (r.descartado)
-            continue;
-        const bool inserido = r.estado == Registro::Estado::Inserido;
-        const bool temHistorico = !r.historico.empty();
-        int estadoRaiz = 0;
-        if (inserido)
-            estadoRaiz = 4;
-        else if (temHistorico)
-            estadoRaiz = 1;
-        if (r.apagado && !temHistorico)
-            estadoRaiz = 2;
-        ordem.push_back({ temHistorico ? &r.historico[0].valores : &r.valores, estadoRaiz });
-        numeroRaiz[i] = static_cast<int>(ordem.size());
-        if (inserido)
-            triplos.push_back({ r.seqInsercao, numeroRaiz[i], 0, 4 });
-        for (size_t k = 1; k <= r.historico.size(); ++k)
-            tardios.push_back({ r.historico[k - 1].seq, { &r, k } });
-        if (r.apagado && !temHistorico)
-            triplos.push_back({ r.seqApagado, numeroRaiz[i], numeroRaiz[i], 2 });
-    }
-    std::stable_sort(tardios.begin(), tardios.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::map<std::pair<const Registro *, size_t>, int> numeroVersao;
-    for (size_t i = 0; i < linhas.size(); ++i)
-        if (numeroRaiz[i])
-            numeroVersao[{ linhas[i].get(), 0 }] = numeroRaiz[i];
-    for (const auto &[seq, p] : tardios) {
-        const bool viva = p.versao == p.r->historico.size();
-        const std::vector<QVariant> &valores = viva ? p.r->valores : p.r->historico[p.versao].valores;
-        int estado = 8;
-        if (viva && p.r->apagado)
-            estado = 2;
-        ordem.push_back({ &valores, estado });
-        const int numero = static_cast<int>(ordem.size());
-        numeroVersao[{ p.r, p.versao }] = numero;
-        triplos.push_back({ seq, numero, numeroVersao[{ p.r, p.versao - 1 }], 8 });
-        if (viva && p.r->apagado)
-            triplos.push_back({ p.r->seqApagado, numero, numero, 2 });
-    }
-    std::stable_sort(triplos.begin(), triplos.end(), [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; });
-
-    e.texto("<PARAMS");
-    if (!triplos.empty()) {
-        e.texto(" CHANGE_LOG=\"");
-        for (size_t i = 0; i < triplos.size(); ++i) {
-            if (i)
-                e.texto(" ");
-            e.inteiro(triplos[i].novo);
-            e.texto(" ");
-            e.inteiro(triplos[i].anterior);
-            e.texto(" ");
-            e.inteiro(triplos[i].tipo);
+        Escritor e(saida);
+        e.texto("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+        std::vector<QByteArray> prefixos;
+        for (const Field *f : campos) {
+            const TipoPacote t = tipoDoCampo(f->dataType());
+            e.texto("<FIELD attrname=\"");
+            e.valorTexto(f->fieldName(), false);
+            e.texto("\" fieldtype=\"");
+            e.texto(t.fieldtype);
+            e.texto("\"");
+            if (f->dataType() == FieldType::AutoInc)
+                e.texto(" readonly=\"true\"");
+            if (t.subtype) {
+                e.texto(" SUBTYPE=\"");
+                e.texto(t.subtype);
+                e.texto("\"");
+            }
+            if (f->dataType() == FieldType::String || f->dataType() == FieldType::WideString) {
+                e.texto(" WIDTH=\"");
+                e.inteiro(f->dataType() == FieldType::WideString ? f->size() * 2 : f->size());
+                e.texto("\"");
+            }
+            e.texto("/>");
+            QByteArray nome;
+            {
+                Escritor en(nome);
+                en.valorTexto(f->fieldName(), false);
+            }
+            prefixos.push_back(" " + nome + "=\"");
         }
-        e.texto("\"");
-    }
-    e.texto(" AUTOINCVALUE=\"");
-    e.inteiro(ds.m_autoInc);
-    e.texto("\"/></METADATA><ROWDATA>");
-    for (const Saida &s : ordem) {
-        e.texto("<ROW");
-        if (s.rowState) {
-            e.texto(" RowState=\"");
-            e.inteiro(s.rowState);
+        e.texto("</FIELDS>");
+
+        // Row numbers: each row's first version stands in store order; later versions follow.
+        std::vector<Saida> ordem;
+        std::vector<std::pair<quint64, Saida>> depois; // (creation sequence, version)
+        std::vector<Triplo> triplos;
+        ordem.reserve(linhas.size());
+        struct Pendente
+        {
+            const Registro *r;
+            size_t versao; // index into historico, or historico.size() for the live values
+        };
+        std::vector<std::pair<quint64, Pendente>> tardios;
+        std::vector<int> numeroRaiz(linhas.size(), 0);
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            const Registro &r = *linhas[i];
+            if (r.descartado)
+                continue;
+            const bool inserido = r.estado == Registro::Estado::Inserido;
+            const bool temHistorico = !r.historico.empty();
+            int estadoRaiz = 0;
+            if (inserido)
+                estadoRaiz = 4;
+            else if (temHistorico)
+                estadoRaiz = 1;
+            if (r.apagado && !temHistorico)
+                estadoRaiz = 2;
+            ordem.push_back({ temHistorico ? &r.historico[0].valores : &r.valores, estadoRaiz });
+            numeroRaiz[i] = static_cast<int>(ordem.size());
+            if (inserido)
+                triplos.push_back({ r.seqInsercao, numeroRaiz[i], 0, 4 });
+            for (size_t k = 1; k <= r.historico.size(); ++k)
+                tardios.push_back({ r.historico[k - 1].seq, { &r, k } });
+            if (r.apagado && !temHistorico)
+                triplos.push_back({ r.seqApagado, numeroRaiz[i], numeroRaiz[i], 2 });
+        }
+        std::stable_sort(
+            tardios.begin(), tardios.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        // Row numbers of the versions of rows with a history (few).
+        QHash<QPair<const Registro *, size_t>, int> numeroVersao;
+        for (size_t i = 0; i < linhas.size(); ++i)
+            if (numeroRaiz[i] && !linhas[i]->historico.empty())
+                numeroVersao.insert({ linhas[i].get(), 0 }, numeroRaiz[i]);
+        for (const auto &[seq, p] : tardios) {
+            const bool viva = p.versao == p.r->historico.size();
+            const std::vector<QVariant> &valores = viva ? p.r->valores : p.r->historico[p.versao].valores;
+            int estado = 8;
+            if (viva && p.r->apagado)
+                estado = 2;
+            ordem.push_back({ &valores, estado });
+            const int numero = static_cast<int>(ordem.size());
+            numeroVersao.insert({ p.r, p.versao }, numero);
+            triplos.push_back({ seq, numero, numeroVersao.value({ p.r, p.versao - 1 }), 8 });
+            if (viva && p.r->apagado)
+                triplos.push_back({ p.r->seqApagado, numero, numero, 2 });
+        }
+        std::stable_sort(
+            triplos.begin(), triplos.end(), [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; });
+
+        e.texto("<PARAMS");
+        if (!triplos.empty()) {
+            e.texto(" CHANGE_LOG=\"");
+            for (size_t i = 0; i < triplos.size(); ++i) {
+                if (i)
+                    e.texto(" ");
+                e.inteiro(triplos[i].novo);
+                e.texto(" ");
+                e.inteiro(triplos[i].anterior);
+                e.texto(" ");
+                e.inteiro(triplos[i].tipo);
+            }
             e.texto("\"");
         }
-        for (size_t c = 0; c < campos.size(); ++c) {
-            const QVariant &v = (*s.valores)[static_cast<size_t>(campos[c]->index())];
-            if (!v.isValid())
-                continue;
-            e.bytes(prefixos[c]);
-            escreveValor(e, *campos[c], v);
-            saida.append('"');
+        e.texto(" AUTOINCVALUE=\"");
+        e.inteiro(ds.m_autoInc);
+        e.texto("\"/></METADATA><ROWDATA>");
+        for (const Saida &s : ordem) {
+            e.texto("<ROW");
+            if (s.rowState) {
+                e.texto(" RowState=\"");
+                e.inteiro(s.rowState);
+                e.texto("\"");
+            }
+            for (size_t c = 0; c < campos.size(); ++c) {
+                const QVariant &v = (*s.valores)[static_cast<size_t>(campos[c]->index())];
+                if (!v.isValid())
+                    continue;
+                e.bytes(prefixos[c]);
+                escreveValor(e, *campos[c], v);
+                e.caractere('"');
+            }
+            e.texto("/>");
         }
-        e.texto("/>");
+        e.texto("</ROWDATA></DATAPACKET>");
     }
-    e.texto("</ROWDATA></DATAPACKET>");
     return saida;
 }
 
@@ -572,13 +604,14 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
     std::vector<qint64> numeros;
     {
         const char *p = params.attribute("CHANGE_LOG").value();
+        const char *fimLog = p + std::strlen(p);
         while (*p) {
             while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
                 ++p;
             if (!*p)
                 break;
             qint64 v = 0;
-            const auto r = std::from_chars(p, p + std::strlen(p), v);
+            const auto r = std::from_chars(p, fimLog, v);
             if (r.ec != std::errc())
                 invalido(QStringLiteral("CHANGE_LOG"));
             numeros.push_back(v);

@@ -69,6 +69,10 @@ Field &DataSet::addField(const QString &name, FieldType type, int size, FieldKin
 
 Field *DataSet::findField(const QString &name) const
 {
+    // Callers mostly spell the name as declared: the exact pass is the quick one.
+    for (const auto &f : m_fields)
+        if (f->fieldName() == name)
+            return f.get();
     for (const auto &f : m_fields)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -319,9 +323,8 @@ int DataSet::viewIndexOf(quint64 id) const
     return -1;
 }
 
-void DataSet::placeInView(Registro *registro, int hintRow)
+void DataSet::placeInView(Registro *registro, int hintRow, int atual)
 {
-    const int atual = viewIndexOf(registro->id);
     if (atual >= 0)
         m_view.erase(m_view.begin() + atual);
     if (!passesFilter(*registro)) {
@@ -729,7 +732,7 @@ void DataSet::doPost()
         m_store.insert(pos, std::move(dono));
         m_state = DataSetState::Browse;
         m_modified = false;
-        placeInView(r, m_current);
+        placeInView(r, m_current, -1);
     } else {
         Registro *r = m_view[static_cast<size_t>(m_current)];
         applyUpdate(*r, m_buffer->valores);
@@ -738,7 +741,7 @@ void DataSet::doPost()
         calculate(*r);
         m_state = DataSetState::Browse;
         m_modified = false;
-        placeInView(r, m_current);
+        placeInView(r, m_current, m_current);
     }
     if (!controlsDisabled())
         emit stateChanged(m_state);

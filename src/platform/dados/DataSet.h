@@ -210,7 +210,8 @@ private:
     void bindFilter();
     bool passesFilter(const Registro &registro) const;
     bool indexLess(const Registro *a, const Registro *b) const;
-    void placeInView(Registro *registro, int hintRow);
+    // atual: the row's place in the view now, -1 when it is not there.
+    void placeInView(Registro *registro, int hintRow, int atual);
     const Registro *activeRecord() const;
     const Registro *displayRecord(int row) const;
     int displayRowCount() const;

@@ -7,10 +7,15 @@
 #include "SqlConnection.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 namespace dados {
 
@@ -178,8 +183,104 @@ void SqlQuery::doOpen()
     fetch();
 }
 
+namespace {
+
+// Reads one column of the current SQLite row as the field keeps it.
+QVariant daColuna(sqlite3_stmt *st, int c, const Field &f)
+{
+    const int tipo = sqlite3_column_type(st, c);
+    if (tipo == SQLITE_NULL)
+        return {};
+    switch (f.dataType()) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return QVariant(sqlite3_column_int(st, c));
+    case FieldType::Float:
+        return QVariant(sqlite3_column_double(st, c));
+    case FieldType::DateTime: {
+        double d = 0;
+        if (tipo == SQLITE_TEXT) {
+            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            if (!AccessSql::readDateTime(QByteArrayView(t, sqlite3_column_bytes(st, c)), d))
+                return {};
+            return QVariant(d);
+        }
+        return QVariant(sqlite3_column_double(st, c));
+    }
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::WideMemo: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        QString texto = QString::fromUtf8(t, sqlite3_column_bytes(st, c));
+        if (f.dataType() == FieldType::String)
+            texto = CodePage::ajusta(texto, f.size());
+        return QVariant(texto);
+    }
+    }
+    return {};
+}
+
+sqlite3 *handleSqlite(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+} // namespace
+
+// Declared fields over SQLite are read straight through the C API on the driver's own handle:
+// opening large tables is the program's hot path.
+bool SqlQuery::fetchSqlite()
+{
+    if (m_connection->dialect() != SqlConnection::Dialect::Sqlite || fieldCount() == 0)
+        return false;
+    sqlite3 *db = handleSqlite(m_connection->database());
+    if (!db)
+        return false;
+    const QByteArray sql = m_connection->translate(sqlText()).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw Erro(QStringLiteral("%1: não foi possível abrir a consulta: %2\n%3")
+                       .arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db)), sqlText()));
+    struct Fecha
+    {
+        sqlite3_stmt *st;
+        ~Fecha() { sqlite3_finalize(st); }
+    } fecha { st };
+    std::vector<std::pair<const Field *, int>> mapa;
+    const int colunas = sqlite3_column_count(st);
+    for (const Field *f : dataFields()) {
+        int achada = -1;
+        for (int c = 0; c < colunas && achada < 0; ++c)
+            if (f->fieldName().compare(QString::fromUtf8(sqlite3_column_name(st, c)), Qt::CaseInsensitive) == 0)
+                achada = c;
+        if (achada < 0)
+            throw Erro(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), f->fieldName()));
+        mapa.emplace_back(f, achada);
+    }
+    const bool calcula = hasCalculatedFields();
+    store().clear();
+    int r;
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        Registro &novo = newRecord();
+        for (const auto &[f, coluna] : mapa)
+            novo.valores[static_cast<size_t>(f->index())] = daColuna(st, coluna, *f);
+        if (calcula)
+            calculate(novo);
+    }
+    if (r != SQLITE_DONE)
+        throw Erro(
+            QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db))));
+    return true;
+}
+
 void SqlQuery::fetch()
 {
+    if (fetchSqlite())
+        return;
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
     const QString sql = m_connection->translate(sqlText());

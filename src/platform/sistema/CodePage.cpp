@@ -41,10 +41,17 @@ iconv_t deCp1252()
     return c.cd();
 }
 
+// Windows-1252 agrees with Unicode below 0x80 and from 0xA0 to 0xFF: only the other characters
+// need the converter.
+bool mesmoCodigo(char16_t c)
+{
+    return c < 0x80 || (c >= 0xa0 && c <= 0xff);
+}
+
 bool ascii(const QString &texto)
 {
     for (QChar c : texto)
-        if (c.unicode() >= 0x80)
+        if (!mesmoCodigo(c.unicode()))
             return false;
     return true;
 }
@@ -56,7 +63,7 @@ namespace CodePage {
 QByteArray paraAnsi(const QString &texto)
 {
     if (ascii(texto))
-        return texto.toLatin1();
+        return texto.toLatin1(); // every character has the same code in both
     QByteArray saida;
     saida.reserve(texto.size());
     const QList<uint> pontos = texto.toUcs4();
@@ -79,7 +86,7 @@ QString deAnsi(const QByteArray &bytes)
 {
     bool soAscii = true;
     for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80) {
+        if (!mesmoCodigo(static_cast<unsigned char>(b))) {
             soAscii = false;
             break;
         }
