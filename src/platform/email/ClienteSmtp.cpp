@@ -143,18 +143,8 @@ std::unique_ptr<CURLU, LiberaUrl> urlDe(const ClienteSmtp::Conta &conta)
     return url;
 }
 
-} // namespace
-
-ClienteSmtp::ClienteSmtp(Conta conta)
-    : m_conta(std::move(conta))
-{ }
-
-void ClienteSmtp::defineAutoridadeExtra(const QString &arquivoPem)
-{
-    autoridadeExtra() = QFile::encodeName(arquivoPem);
-}
-
-QList<QByteArray> ClienteSmtp::cabecalhos(const MensagemEmail &mensagem)
+// The message's own headers, in the order sent; Bcc never appears.
+QList<QByteArray> cabecalhos(const MensagemEmail &mensagem)
 {
     QList<QByteArray> linhas;
     linhas << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
@@ -169,6 +159,17 @@ QList<QByteArray> ClienteSmtp::cabecalhos(const MensagemEmail &mensagem)
     linhas << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
             + dominioDe(mensagem.remetente.endereco) + '>';
     return linhas;
+}
+
+} // namespace
+
+ClienteSmtp::ClienteSmtp(Conta conta)
+    : m_conta(std::move(conta))
+{ }
+
+void ClienteSmtp::defineAutoridadeExtra(const QString &arquivoPem)
+{
+    autoridadeExtra() = QFile::encodeName(arquivoPem);
 }
 
 void ClienteSmtp::envia(const MensagemEmail &mensagem) const

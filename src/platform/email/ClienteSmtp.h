@@ -3,7 +3,6 @@
 #include "Conexao.h"
 #include "MensagemEmail.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace email {
@@ -28,10 +27,6 @@ public:
     // Connects, secures, logs in, sends and disconnects. Any failure throws Erro with the reason
     // (never with the password).
     void envia(const MensagemEmail &mensagem) const;
-
-    // The message's own headers, in the order sent (Date, From, To, Cc, Subject,
-    // Disposition-Notification-To, Message-ID); Bcc never appears.
-    static QList<QByteArray> cabecalhos(const MensagemEmail &mensagem);
 
     // Trusts the authority in this PEM file besides the system's roots, for every later send. Only the
     // tests set it, for the authority they make; an empty path trusts the system's roots alone.
