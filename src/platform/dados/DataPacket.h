@@ -25,6 +25,8 @@ public:
     // dataset's; the dataset is then left as it was.
     static void read(ClientDataSet &dataSet, const QByteArray &packet);
     static QByteArray write(const ClientDataSet &dataSet);
+    // Into a buffer that a later save can use again without allocating.
+    static void write(const ClientDataSet &dataSet, QByteArray &packet);
 };
 
 } // namespace dados

@@ -34,10 +34,15 @@ int compara(const QVariant &a, const QVariant &b)
 {
     if (!a.isValid() || !b.isValid())
         return a.isValid() - b.isValid();
+    if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
+        const int x = *static_cast<const int *>(a.constData());
+        const int y = *static_cast<const int *>(b.constData());
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return a.toString().compare(b.toString());
-    const double x = a.toDouble();
-    const double y = b.toDouble();
+        return comoTexto(a).compare(comoTexto(b));
+    const double x = comoDouble(a);
+    const double y = comoDouble(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -676,7 +681,8 @@ void DataSet::edit()
         insert();
         return;
     }
-    m_buffer = std::make_unique<Registro>(*m_view[static_cast<size_t>(m_current)]);
+    m_buffer = std::make_unique<Registro>();
+    m_buffer->valores = m_view[static_cast<size_t>(m_current)]->valores;
     m_modified = false;
     setState(DataSetState::Edit);
 }
@@ -733,6 +739,7 @@ void DataSet::doPost()
         Registro *r = m_view[static_cast<size_t>(m_current)];
         applyUpdate(*r, m_buffer->valores);
         r->valores = std::move(m_buffer->valores);
+        r->pacote.clear();
         m_buffer.reset();
         calculate(*r);
         m_state = DataSetState::Browse;
