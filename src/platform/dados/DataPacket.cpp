@@ -571,23 +571,29 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 w.caractere('"');
             }
         };
-        for (const Saida &s : ordem) {
-            e.texto("<ROW");
+        auto elemento = [&](Escritor &w, const Saida &s) {
+            w.texto("<ROW", 4);
             if (s.rowState) {
-                e.texto(" RowState=\"");
-                e.inteiro(s.rowState);
-                e.texto("\"");
+                w.texto(" RowState=\"", 11);
+                w.inteiro(s.rowState);
+                w.caractere('"');
             }
-            if (s.registro) {
-                if (s.registro->pacote.isEmpty()) {
-                    Escritor w(s.registro->pacote);
-                    atributos(w, *s.valores);
-                }
-                e.bytes(s.registro->pacote);
-            } else {
-                atributos(e, *s.valores);
+            atributos(w, *s.valores);
+            w.texto("/>", 2);
+        };
+        for (const Saida &s : ordem) {
+            if (!s.registro) {
+                elemento(e, s);
+                continue;
             }
-            e.texto("/>");
+            // The cached element holds the row state it was written with.
+            if (s.registro->pacote.isEmpty() || s.registro->pacoteEstado != s.rowState) {
+                s.registro->pacote.resize(0);
+                Escritor w(s.registro->pacote);
+                elemento(w, s);
+                s.registro->pacoteEstado = static_cast<std::uint8_t>(s.rowState);
+            }
+            e.bytes(s.registro->pacote);
         }
         e.texto("</ROWDATA></DATAPACKET>");
     }

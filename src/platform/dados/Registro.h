@@ -60,6 +60,7 @@ struct Registro
     // The packet writer's attributes for the current values, kept until they change: a save after
     // every change then writes the unchanged rows by copying.
     QByteArray pacote;
+    std::uint8_t pacoteEstado = 0;
 };
 
 } // namespace dados
