@@ -94,9 +94,14 @@ int ClientDataSet::changeCount() const
 
 void ClientDataSet::loadFromBytes(const QByteArray &packet)
 {
+    load(QByteArray(packet));
+}
+
+void ClientDataSet::load(QByteArray packet)
+{
     close();
     try {
-        DataPacket::read(*this, packet);
+        DataPacket::read(*this, std::move(packet));
     } catch (...) {
         store().clear();
         throw;
@@ -114,7 +119,7 @@ void ClientDataSet::loadFromFile(const QString &path)
     }
     QByteArray bytes = arquivo.readAll();
     arquivo.close();
-    loadFromBytes(std::move(bytes));
+    load(std::move(bytes));
 }
 
 QByteArray ClientDataSet::saveToBytes() const

@@ -433,8 +433,15 @@ struct UltimoTexto
 struct Linha
 {
     std::vector<QVariant> valores;
-    std::vector<bool> presente;
+    quint64 presente = 0; // one bit per declared field; fields past the 64th count as present when set
     int rowState = -1;
+
+    bool tem(size_t campo) const { return campo < 64 ? (presente >> campo & 1) != 0 : true; }
+    void marca(size_t campo)
+    {
+        if (campo < 64)
+            presente |= quint64(1) << campo;
+    }
 };
 
 } // namespace
@@ -599,12 +606,12 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
     }
 }
 
-void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
+void DataPacket::read(ClientDataSet &ds, QByteArray packet)
 {
     pugi::xml_document doc;
-    QByteArray copia = packet; // parsed in place: the shared bytes are copied only when shared
+    // Parsed in place: the bytes are copied only when the caller still shares them.
     const pugi::xml_parse_result ok = doc.load_buffer_inplace(
-        copia.data(), static_cast<size_t>(copia.size()), pugi::parse_default, pugi::encoding_utf8);
+        packet.data(), static_cast<size_t>(packet.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!ok)
         invalido(QString::fromUtf8(ok.description()));
     const pugi::xml_node raiz = doc.child("DATAPACKET");
@@ -662,7 +669,6 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
     for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
         Linha l;
         l.valores.resize(static_cast<size_t>(ds.fieldCount()));
-        l.presente.assign(campos.size(), false);
         size_t proximo = 0;
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const char *nome = a.name();
@@ -699,7 +705,7 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
             } else {
                 destino = leValor(*campos[c], a.value());
             }
-            l.presente[c] = true;
+            l.marca(c);
         }
         linhas.push_back(std::move(l));
     }
@@ -754,7 +760,7 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
             const size_t w = static_cast<size_t>(seguinte[v] - 1);
             // A field a later version leaves out keeps its value.
             for (size_t c = 0; c < campos.size(); ++c)
-                if (linhas[w].presente[c]) {
+                if (linhas[w].tem(c) && linhas[w].valores[static_cast<size_t>(campos[c]->index())].isValid()) {
                     const size_t s = static_cast<size_t>(campos[c]->index());
                     valores[s] = linhas[w].valores[s];
                 }

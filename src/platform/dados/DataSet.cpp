@@ -6,6 +6,7 @@
 #include "Registro.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace dados {
 
@@ -311,11 +312,28 @@ void DataSet::rebuildView()
     for (const auto &r : m_store)
         if (passesFilter(*r))
             m_view.push_back(r.get());
-    if (m_indexField >= 0)
-        std::stable_sort(m_view.begin(), m_view.end(), [this](const Registro *a, const Registro *b) {
-            const size_t k = static_cast<size_t>(m_indexField);
-            return compara(a->valores[k], b->valores[k]) < 0;
-        });
+    if (m_indexField < 0)
+        return;
+    const size_t k = static_cast<size_t>(m_indexField);
+    const bool inteiros = std::all_of(m_view.begin(), m_view.end(), [k](const Registro *r) {
+        const QVariant &v = r->valores[k];
+        return !v.isValid() || v.typeId() == QMetaType::Int;
+    });
+    if (inteiros) {
+        // Whole-number keys (ORDEM) are read once and sorted as numbers; nulls first.
+        std::vector<std::pair<qint64, Registro *>> chaves;
+        chaves.reserve(m_view.size());
+        for (Registro *r : m_view) {
+            const QVariant &v = r->valores[k];
+            chaves.emplace_back(v.isValid() ? *static_cast<const int *>(v.constData()) : INT64_MIN, r);
+        }
+        std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < chaves.size(); ++i)
+            m_view[i] = chaves[i].second;
+        return;
+    }
+    std::stable_sort(m_view.begin(), m_view.end(),
+        [k](const Registro *a, const Registro *b) { return compara(a->valores[k], b->valores[k]) < 0; });
 }
 
 int DataSet::viewIndexOf(quint64 id) const
