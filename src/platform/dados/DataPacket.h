@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace dados {
+
+class ClientDataSet;
+
+// The client dataset's XML data packet, plain XML variant:
+//
+//   <?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>
+//   <FIELD attrname="ID" fieldtype="i4" readonly="true" SUBTYPE="Autoinc"/>
+//   <FIELD attrname="CODIGO" fieldtype="string" WIDTH="8"/>...</FIELDS>
+//   <PARAMS CHANGE_LOG="1 0 4 3 2 8" AUTOINCVALUE="3"/></METADATA>
+//   <ROWDATA><ROW RowState="4" ID="1" CODIGO="..."/>...</ROWDATA></DATAPACKET>
+//
+// Change-log triples are (row, previous version, kind) with rows counted from 1 in ROWDATA and the
+// kinds 4 insert, 8 modify, 2 delete; the original of a modified row stands with RowState 1 and
+// its new version, placed after the unchanged rows, with RowState 8. Characters outside ASCII are
+// written as character references so the file is pure ASCII.
+class DataPacket final
+{
+public:
+    // Fails with Erro when the bytes are not a data packet or declare other fields than the
+    // dataset's; the dataset is then left as it was.
+    static void read(ClientDataSet &dataSet, QByteArray packet);
+    static QByteArray write(const ClientDataSet &dataSet);
+    // Into a buffer that a later save can use again without allocating.
+    static void write(const ClientDataSet &dataSet, QByteArray &packet);
+};
+
+} // namespace dados

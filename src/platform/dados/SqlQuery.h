@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QStringList>
+
+namespace dados {
+
+class SqlConnection;
+
+// A query over a connection, in place of the FireDAC query: open runs the SQL text and reads
+// every row; changes are written back with bound parameters, never pasted into the SQL.
+//
+//   SqlQuery q; q.setConnection(&conexao);
+//   q.sql() = QStringList{"select * from clips", "order by codigo "};
+//   q.addField("ID", FieldType::AutoInc); q.addField("CODIGO", FieldType::WideString, 25); ...
+//   q.updateOptions().updateMode = SqlQuery::UpdateMode::WhereChanged;
+//   q.open();                          // Erro when the result lacks a declared field
+//
+// Without declared fields, the result's columns become fields. The table written is the first
+// one after FROM; the key is the field ID. WhereChanged: UPDATE and DELETE find the row by its key
+// and the original values of the changed columns; no row affected is a post failure (another
+// program changed it). updateChangedFields false writes every column. RefreshMode::Manual does
+// not read a saved row again. The ID of an inserted row is read back.
+class SqlQuery final : public DataSet
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SqlQuery)
+
+public:
+    enum class UpdateMode { WhereKeyOnly, WhereChanged };
+    enum class RefreshMode { OnDemand, Manual };
+
+    struct UpdateOptions
+    {
+        UpdateMode updateMode = UpdateMode::WhereKeyOnly;
+        bool updateChangedFields = true;
+        RefreshMode refreshMode = RefreshMode::OnDemand;
+        QString keyFields = QStringLiteral("ID");
+        QString updateTableName; // empty: the first table after FROM
+    };
+
+    explicit SqlQuery(QObject *parent = nullptr);
+    ~SqlQuery() override;
+
+    void setConnection(SqlConnection *connection);
+    SqlConnection *connection() const { return m_connection; }
+
+    QStringList &sql() { return m_sql; }
+    const QStringList &sql() const { return m_sql; }
+    void setSql(const QStringList &sql) { m_sql = sql; }
+    // The lines joined as the database receives them (before the dialect translation).
+    QString sqlText() const;
+
+    UpdateOptions &updateOptions() { return m_updateOptions; }
+    const UpdateOptions &updateOptions() const { return m_updateOptions; }
+
+    // Runs a statement that returns no rows (DELETE, UPDATE...) with bound values; rows affected.
+    static int execute(SqlConnection &connection, const QString &sql, const QVariantList &values = {});
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    void doRefresh() override;
+    void applyInsert(Registro &novo) override;
+    void applyUpdate(Registro &registro, const std::vector<QVariant> &antigos) override;
+    void applyDelete(Registro &registro) override;
+
+private:
+    struct Leitura;
+
+    void fetch();
+    bool fetchSqlite();
+    QString table() const;
+    const Field *keyField() const;
+    void reread(Registro &registro);
+
+    SqlConnection *m_connection = nullptr;
+    QStringList m_sql;
+    UpdateOptions m_updateOptions;
+    bool m_dynamicFields = false;
+};
+
+} // namespace dados
