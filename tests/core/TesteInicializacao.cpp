@@ -148,14 +148,14 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         visto.segundaEncontrouAPrimeira = InstanciaUnica::pedeAtivacao();
         QTimer::singleShot(200, [&visto] {
             visto.principalAtivada = FrmPrincipal && FrmPrincipal->isVisible();
-            QApplication::quit();
+            QCoreApplication::exit(0);
         });
     };
     QTimer::singleShot(0, observa);
     // The main window's first show connects to the default database in the program folder.
     BancoDeTeste::cria(QDir(teste::pastaPrograma()).filePath(QStringLiteral("kantro.mdb")));
     // Never hangs the suite should the main window not come.
-    QTimer::singleShot(20000, [] { QApplication::quit(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(0); });
 
     EXPECT_EQ(Inicializacao::executa(), 0);
 
