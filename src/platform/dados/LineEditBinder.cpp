@@ -33,7 +33,8 @@ LineEditBinder::LineEditBinder(
     , m_fieldName(fieldName)
     , m_charCase(charCase)
 {
-    connect(edit, &QLineEdit::textEdited, this, ui::tratado([this](const QString &t) { typed(t); }));
+    connect(
+        edit, &QLineEdit::textEdited, this, [this](const QString &t) { ui::executaTratado([this, &t] { typed(t); }); });
     connect(edit, &QLineEdit::textChanged, this, [this] {
         if (onChange)
             ui::executaTratado([this] { onChange(); });
