@@ -427,6 +427,10 @@ QVariant DataSet::valueOf(const Registro *registro, const Field &campo) const
     }
     if (!registro)
         return {};
+    if (campo.computeOnRead() && campo.fieldKind() == FieldKind::Calculated) {
+        Restaura<const Registro *> guarda(m_calcRecord, registro);
+        return campo.normalize(campo.computeOnRead()(campo));
+    }
     return registro->valores[static_cast<size_t>(campo.index())];
 }
 
