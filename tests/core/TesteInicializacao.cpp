@@ -146,12 +146,12 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         visto.segundaEncontrouAPrimeira = InstanciaUnica::pedeAtivacao();
         QTimer::singleShot(200, [&visto] {
             visto.principalAtivada = FrmPrincipal && FrmPrincipal->isVisible();
-            QApplication::quit();
+            QCoreApplication::exit(0);
         });
     };
     QTimer::singleShot(0, observa);
     // Never hangs the suite should the main window not come.
-    QTimer::singleShot(20000, [] { QApplication::quit(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(0); });
 
     EXPECT_EQ(Inicializacao::executa(), 0);
 
