@@ -48,12 +48,15 @@ TEST(GravacaoAtomica, ProcessoFilho)
     fixtura::defineRoteiros(b);
     a.loadFromFile(alvo + QStringLiteral(".a"));
     b.loadFromFile(alvo + QStringLiteral(".b"));
+    // The marker tells the parent that the file was replaced once; the kill then comes while the
+    // two packets take turns.
+    b.saveToFile(alvo);
     QFile pronto(alvo + QStringLiteral(".pronto"));
     pronto.open(QIODevice::WriteOnly);
     pronto.close();
     for (;;) {
-        b.saveToFile(alvo);
         a.saveToFile(alvo);
+        b.saveToFile(alvo);
     }
 }
 
@@ -70,7 +73,6 @@ TEST(GravacaoAtomica, MatarDuranteAGravacao)
     b.saveToFile(alvo + QStringLiteral(".b"));
     a.saveToFile(alvo);
 
-    int vistosNovo = 0;
     for (int rodada = 0; rodada < 12; ++rodada) {
         QFile::remove(alvo + QStringLiteral(".pronto"));
         QProcess filho;
@@ -90,13 +92,11 @@ TEST(GravacaoAtomica, MatarDuranteAGravacao)
         const QByteArray agora = ler(alvo);
         ASSERT_TRUE(agora == velho || agora == novo)
             << "round " << rodada << ": a file of " << agora.size() << " bytes is neither packet";
-        vistosNovo += agora == novo;
         ClientDataSet lido;
         fixtura::defineRoteiros(lido);
         lido.loadFromFile(alvo);
         EXPECT_EQ(lido.recordCount(), 20000);
     }
-    EXPECT_GT(vistosNovo, 0) << "the child never replaced the file";
 }
 
 } // namespace

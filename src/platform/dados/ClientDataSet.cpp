@@ -94,9 +94,14 @@ int ClientDataSet::changeCount() const
 
 void ClientDataSet::loadFromBytes(const QByteArray &packet)
 {
+    load(QByteArray(packet));
+}
+
+void ClientDataSet::load(QByteArray packet)
+{
     close();
     try {
-        DataPacket::read(*this, packet);
+        DataPacket::read(*this, std::move(packet));
     } catch (...) {
         store().clear();
         throw;
@@ -112,9 +117,9 @@ void ClientDataSet::loadFromFile(const QString &path)
         store().clear();
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, arquivo.errorString()));
     }
-    const QByteArray bytes = arquivo.readAll();
+    QByteArray bytes = arquivo.readAll();
     arquivo.close();
-    loadFromBytes(bytes);
+    load(std::move(bytes));
 }
 
 QByteArray ClientDataSet::saveToBytes() const
@@ -126,7 +131,10 @@ QByteArray ClientDataSet::saveToBytes() const
 
 void ClientDataSet::saveToFile(const QString &path) const
 {
-    const QByteArray bytes = saveToBytes();
+    if (!active())
+        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+    DataPacket::write(*this, m_gravacao);
+    const QByteArray &bytes = m_gravacao;
     // Written whole into a temporary file beside the target and renamed over it: a crash or a full
     // disk leaves the old file.
     QSaveFile arquivo(path);

@@ -94,7 +94,7 @@ public:
     char *espaco(qsizetype n)
     {
         if (m_usado + n > m_s.size())
-            m_s.resize(std::max<qsizetype>(m_s.size() * 2, m_usado + n + 4096));
+            m_s.resize(std::max<qsizetype>(m_s.capacity(), (m_usado + n) * 3 / 2 + 4096));
         return m_s.data() + m_usado;
     }
     void avanca(char *ate) { m_usado = ate - m_s.data(); }
@@ -224,20 +224,20 @@ void escreveValor(Escritor &e, const Field &campo, const QVariant &v)
     case FieldType::AutoInc:
     case FieldType::SmallInt:
     case FieldType::Integer:
-        e.inteiro(v.toLongLong());
+        e.inteiro(comoInteiro(v));
         break;
     case FieldType::Float:
-        e.real(v.toDouble());
+        e.real(comoDouble(v));
         break;
     case FieldType::DateTime:
-        e.dataHora(v.toDouble());
+        e.dataHora(comoDouble(v));
         break;
     case FieldType::String:
-        e.valorTexto(v.toString(), true);
+        e.valorTexto(comoTexto(v), true);
         break;
     case FieldType::WideString:
     case FieldType::WideMemo:
-        e.valorTexto(v.toString(), false);
+        e.valorTexto(comoTexto(v), false);
         break;
     }
 }
@@ -246,6 +246,7 @@ struct Saida
 {
     const std::vector<QVariant> *valores;
     int rowState; // 0: none
+    Registro *registro = nullptr; // set when valores are the row's current values
 };
 
 struct Triplo
@@ -403,12 +404,9 @@ QVariant leValor(const Field &campo, const char *s)
             invalido(QStringLiteral("valor '%1' do campo %2").arg(QString::fromUtf8(s), campo.fieldName()));
         return QVariant(d);
     }
-    case FieldType::String: {
-        QString t = leTexto(s, true);
-        if (t.size() > campo.size())
-            t.truncate(campo.size());
-        return QVariant(t);
-    }
+    case FieldType::String:
+        // An 8-bit field keeps only what its code page has, whatever the file holds.
+        return QVariant(CodePage::ajusta(leTexto(s, true), campo.size()));
     case FieldType::WideString: {
         QString t = leTexto(s, false);
         if (t.size() > campo.size())
@@ -421,21 +419,43 @@ QVariant leValor(const Field &campo, const char *s)
     return {};
 }
 
+// The previous text read for a field: rows of one day repeat the programme, client and type,
+// and an equal text shares the string read before.
+struct UltimoTexto
+{
+    QByteArray bruto;
+    QVariant valor;
+};
+
 struct Linha
 {
     std::vector<QVariant> valores;
-    std::vector<bool> presente;
+    quint64 presente = 0; // one bit per declared field; fields past the 64th count as present when set
     int rowState = -1;
+
+    bool tem(size_t campo) const { return campo < 64 ? (presente >> campo & 1) != 0 : true; }
+    void marca(size_t campo)
+    {
+        if (campo < 64)
+            presente |= quint64(1) << campo;
+    }
 };
 
 } // namespace
 
 QByteArray DataPacket::write(const ClientDataSet &ds)
 {
+    QByteArray saida;
+    write(ds, saida);
+    return saida;
+}
+
+void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
+{
     const auto campos = ds.dataFields();
     const auto &linhas = ds.store();
 
-    QByteArray saida;
+    saida.resize(0); // keeps the buffer of an earlier save
     saida.reserve(static_cast<qsizetype>(4096 + linhas.size() * (campos.size() * 24 + 24)));
     {
         Escritor e(saida);
@@ -495,7 +515,8 @@ QByteArray DataPacket::write(const ClientDataSet &ds)
                 estadoRaiz = 1;
             if (r.apagado && !temHistorico)
                 estadoRaiz = 2;
-            ordem.push_back({ temHistorico ? &r.historico[0].valores : &r.valores, estadoRaiz });
+            ordem.push_back({ temHistorico ? &r.historico[0].valores : &r.valores, estadoRaiz,
+                temHistorico ? nullptr : const_cast<Registro *>(&r) });
             numeroRaiz[i] = static_cast<int>(ordem.size());
             if (inserido)
                 triplos.push_back({ r.seqInsercao, numeroRaiz[i], 0, 4 });
@@ -517,7 +538,7 @@ QByteArray DataPacket::write(const ClientDataSet &ds)
             int estado = 8;
             if (viva && p.r->apagado)
                 estado = 2;
-            ordem.push_back({ &valores, estado });
+            ordem.push_back({ &valores, estado, viva ? const_cast<Registro *>(p.r) : nullptr });
             const int numero = static_cast<int>(ordem.size());
             numeroVersao.insert({ p.r, p.versao }, numero);
             triplos.push_back({ seq, numero, numeroVersao.value({ p.r, p.versao - 1 }), 8 });
@@ -544,33 +565,50 @@ QByteArray DataPacket::write(const ClientDataSet &ds)
         e.texto(" AUTOINCVALUE=\"");
         e.inteiro(ds.m_autoInc);
         e.texto("\"/></METADATA><ROWDATA>");
-        for (const Saida &s : ordem) {
-            e.texto("<ROW");
-            if (s.rowState) {
-                e.texto(" RowState=\"");
-                e.inteiro(s.rowState);
-                e.texto("\"");
-            }
+        auto atributos = [&](Escritor &w, const std::vector<QVariant> &valores) {
             for (size_t c = 0; c < campos.size(); ++c) {
-                const QVariant &v = (*s.valores)[static_cast<size_t>(campos[c]->index())];
+                const QVariant &v = valores[static_cast<size_t>(campos[c]->index())];
                 if (!v.isValid())
                     continue;
-                e.bytes(prefixos[c]);
-                escreveValor(e, *campos[c], v);
-                e.caractere('"');
+                w.bytes(prefixos[c]);
+                escreveValor(w, *campos[c], v);
+                w.caractere('"');
             }
-            e.texto("/>");
+        };
+        auto elemento = [&](Escritor &w, const Saida &s) {
+            w.texto("<ROW", 4);
+            if (s.rowState) {
+                w.texto(" RowState=\"", 11);
+                w.inteiro(s.rowState);
+                w.caractere('"');
+            }
+            atributos(w, *s.valores);
+            w.texto("/>", 2);
+        };
+        for (const Saida &s : ordem) {
+            if (!s.registro) {
+                elemento(e, s);
+                continue;
+            }
+            // The cached element holds the row state it was written with.
+            if (s.registro->pacote.isEmpty() || s.registro->pacoteEstado != s.rowState) {
+                s.registro->pacote.resize(0);
+                Escritor w(s.registro->pacote);
+                elemento(w, s);
+                s.registro->pacoteEstado = static_cast<std::uint8_t>(s.rowState);
+            }
+            e.bytes(s.registro->pacote);
         }
         e.texto("</ROWDATA></DATAPACKET>");
     }
-    return saida;
 }
 
-void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
+void DataPacket::read(ClientDataSet &ds, QByteArray packet)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result ok = doc.load_buffer(
-        packet.constData(), static_cast<size_t>(packet.size()), pugi::parse_default, pugi::encoding_utf8);
+    // Parsed in place: the bytes are copied only when the caller still shares them.
+    const pugi::xml_parse_result ok = doc.load_buffer_inplace(
+        packet.data(), static_cast<size_t>(packet.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!ok)
         invalido(QString::fromUtf8(ok.description()));
     const pugi::xml_node raiz = doc.child("DATAPACKET");
@@ -622,11 +660,12 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
     }
 
     // Rows of ROWDATA, with their values as written.
+    std::vector<UltimoTexto> ultimos(campos.size());
     std::vector<Linha> linhas;
+    linhas.reserve(static_cast<size_t>(packet.size() / 256 + 16));
     for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
         Linha l;
         l.valores.resize(static_cast<size_t>(ds.fieldCount()));
-        l.presente.assign(campos.size(), false);
         size_t proximo = 0;
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const char *nome = a.name();
@@ -649,8 +688,21 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
             if (c == campos.size())
                 continue; // an attribute of no declared field
             proximo = c + 1;
-            l.valores[static_cast<size_t>(campos[c]->index())] = leValor(*campos[c], a.value());
-            l.presente[c] = true;
+            QVariant &destino = l.valores[static_cast<size_t>(campos[c]->index())];
+            if (campos[c]->isTextType()) {
+                UltimoTexto &u = ultimos[c];
+                const char *bruto = a.value();
+                if (u.valor.isValid() && std::strcmp(u.bruto.constData(), bruto) == 0) {
+                    destino = u.valor;
+                } else {
+                    destino = leValor(*campos[c], bruto);
+                    u.bruto = QByteArray(bruto);
+                    u.valor = destino;
+                }
+            } else {
+                destino = leValor(*campos[c], a.value());
+            }
+            l.marca(c);
         }
         linhas.push_back(std::move(l));
     }
@@ -696,7 +748,7 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
         if (anterior[i])
             continue; // a later version: part of its first version's row
         auto r = std::make_unique<Registro>();
-        std::vector<QVariant> valores = linhas[i].valores;
+        std::vector<QVariant> valores = std::move(linhas[i].valores);
         size_t v = i;
         const bool inserido = seqInsercao[i] != 0;
         while (seguinte[v]) {
@@ -705,7 +757,7 @@ void DataPacket::read(ClientDataSet &ds, const QByteArray &packet)
             const size_t w = static_cast<size_t>(seguinte[v] - 1);
             // A field a later version leaves out keeps its value.
             for (size_t c = 0; c < campos.size(); ++c)
-                if (linhas[w].presente[c]) {
+                if (linhas[w].tem(c) && linhas[w].valores[static_cast<size_t>(campos[c]->index())].isValid()) {
                     const size_t s = static_cast<size_t>(campos[c]->index());
                     valores[s] = linhas[w].valores[s];
                 }

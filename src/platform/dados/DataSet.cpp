@@ -6,6 +6,7 @@
 #include "Registro.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace dados {
 
@@ -34,10 +35,15 @@ int compara(const QVariant &a, const QVariant &b)
 {
     if (!a.isValid() || !b.isValid())
         return a.isValid() - b.isValid();
+    if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
+        const int x = *static_cast<const int *>(a.constData());
+        const int y = *static_cast<const int *>(b.constData());
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return a.toString().compare(b.toString());
-    const double x = a.toDouble();
-    const double y = b.toDouble();
+        return comoTexto(a).compare(comoTexto(b));
+    const double x = comoDouble(a);
+    const double y = comoDouble(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -306,11 +312,28 @@ void DataSet::rebuildView()
     for (const auto &r : m_store)
         if (passesFilter(*r))
             m_view.push_back(r.get());
-    if (m_indexField >= 0)
-        std::stable_sort(m_view.begin(), m_view.end(), [this](const Registro *a, const Registro *b) {
-            const size_t k = static_cast<size_t>(m_indexField);
-            return compara(a->valores[k], b->valores[k]) < 0;
-        });
+    if (m_indexField < 0)
+        return;
+    const size_t k = static_cast<size_t>(m_indexField);
+    const bool inteiros = std::all_of(m_view.begin(), m_view.end(), [k](const Registro *r) {
+        const QVariant &v = r->valores[k];
+        return !v.isValid() || v.typeId() == QMetaType::Int;
+    });
+    if (inteiros) {
+        // Whole-number keys (ORDEM) are read once and sorted as numbers; nulls first.
+        std::vector<std::pair<qint64, Registro *>> chaves;
+        chaves.reserve(m_view.size());
+        for (Registro *r : m_view) {
+            const QVariant &v = r->valores[k];
+            chaves.emplace_back(v.isValid() ? *static_cast<const int *>(v.constData()) : INT64_MIN, r);
+        }
+        std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < chaves.size(); ++i)
+            m_view[i] = chaves[i].second;
+        return;
+    }
+    std::stable_sort(m_view.begin(), m_view.end(),
+        [k](const Registro *a, const Registro *b) { return compara(a->valores[k], b->valores[k]) < 0; });
 }
 
 int DataSet::viewIndexOf(quint64 id) const
@@ -680,7 +703,8 @@ void DataSet::edit()
         insert();
         return;
     }
-    m_buffer = std::make_unique<Registro>(*m_view[static_cast<size_t>(m_current)]);
+    m_buffer = std::make_unique<Registro>();
+    m_buffer->valores = m_view[static_cast<size_t>(m_current)]->valores;
     m_modified = false;
     setState(DataSetState::Edit);
 }
@@ -737,6 +761,7 @@ void DataSet::doPost()
         Registro *r = m_view[static_cast<size_t>(m_current)];
         applyUpdate(*r, m_buffer->valores);
         r->valores = std::move(m_buffer->valores);
+        r->pacote.clear();
         m_buffer.reset();
         calculate(*r);
         m_state = DataSetState::Browse;

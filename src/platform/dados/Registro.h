@@ -7,6 +7,33 @@
 
 namespace dados {
 
+// Quick reads of the values a row keeps (int, double or QString), without QVariant's conversions.
+inline double comoDouble(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    default:
+        return v.toDouble();
+    }
+}
+
+inline qint64 comoInteiro(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int *>(v.constData());
+    return v.toLongLong();
+}
+
+inline QString comoTexto(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
+    return v.toString();
+}
+
 // One earlier version of a row in the client dataset's change log.
 struct Versao
 {
@@ -30,6 +57,10 @@ struct Registro
     quint64 seqInsercao = 0; // change sequence of the insert
     quint64 seqApagado = 0; // change sequence of the delete
     std::vector<Versao> historico; // earlier versions, original first
+    // The packet writer's attributes for the current values, kept until they change: a save after
+    // every change then writes the unchanged rows by copying.
+    QByteArray pacote;
+    std::uint8_t pacoteEstado = 0;
 };
 
 } // namespace dados
