@@ -167,14 +167,13 @@ void TDM::declaraCampos()
         .setLookup(&sql_tipos, QStringLiteral("TIPO"), QStringLiteral("TIPO"), QStringLiteral("FONT_BACK_COLOR"));
     sql_clips_pesquisa.addField(QStringLiteral("FONT_COLOR"), FieldType::String, 20, FieldKind::Lookup)
         .setLookup(&sql_tipos, QStringLiteral("TIPO"), QStringLiteral("TIPO"), QStringLiteral("FONT_COLOR"));
-    sql_clips_pesquisa.addField(QStringLiteral("DURACAO"), FieldType::String, 20, FieldKind::Calculated);
-    // Computed when read: a reopening of the list then touches no folder or file.
+    // The search list's calculated fields are computed when they are read: a reopening of the
+    // whole list then costs no disk access and no text for rows that nobody looks at.
+    const auto aoLer = [this](const Field &campo) { return sql_clips_pesquisaCalcFields(campo); };
+    sql_clips_pesquisa.addField(QStringLiteral("DURACAO"), FieldType::String, 20, FieldKind::Calculated)
+        .setComputeOnRead(aoLer);
     sql_clips_pesquisa.addField(QStringLiteral("FRAME"), FieldType::WideString, 100, FieldKind::Calculated)
-        .setComputeOnRead([](const Field &frame) {
-            const DataSet &ds = frame.dataSet();
-            return QVariant(frameDoClipe(ds.fieldByName(QStringLiteral("ARQUIVO")).asString(),
-                ds.fieldByName(QStringLiteral("CODIGO")).asString()));
-        });
+        .setComputeOnRead(aoLer);
     declaraDataEValidade(sql_clips_pesquisa);
 
     declaraId(sql_tipos);
@@ -229,7 +228,6 @@ void TDM::ligaEventos()
     Sql_Clips.afterPost = [this](DataSet &ds) { Sql_ClipsAfterPost(ds); };
     Sql_Clips.afterScroll = [this](DataSet &ds) { Sql_ClipsAfterScroll(ds); };
     Sql_Clips.afterRefresh = [this](DataSet &ds) { Sql_ClipsAfterRefresh(ds); };
-    sql_clips_pesquisa.onCalcFields = [this](DataSet &ds) { sql_clips_pesquisaCalcFields(ds); };
     sql_programas.onNewRecord = [this](DataSet &ds) { sql_programasNewRecord(ds); };
     sql_programas.beforePost = [this](DataSet &ds) { sql_programasBeforePost(ds); };
     sql_programas.onCalcFields = [this](DataSet &ds) { sql_programasCalcFields(ds); };
@@ -310,10 +308,14 @@ void TDM::reabrePesquisa()
     sql_clips_pesquisa.open();
 }
 
-void TDM::sql_clips_pesquisaCalcFields(DataSet &DataSet)
+QVariant TDM::sql_clips_pesquisaCalcFields(const Field &Field)
 {
-    DataSet.fieldByName(QStringLiteral("DURACAO")).setAsString(duracaoDoClipe(DataSet));
-    // FRAME is computed when it is read (see its field).
+    const DataSet &ds = Field.dataSet();
+    if (Field.fieldName() == QLatin1String("DURACAO"))
+        return duracaoDoClipe(ds);
+    // FRAME: every failure on the way is ignored and leaves it empty.
+    return frameDoClipe(
+        ds.fieldByName(QStringLiteral("ARQUIVO")).asString(), ds.fieldByName(QStringLiteral("CODIGO")).asString());
 }
 
 QString TDM::frameDoClipe(const QString &arquivo, const QString &codigo)

@@ -2,11 +2,13 @@
 
 #include "ClientDataSet.h"
 #include "DataSet.h"
+#include "Field.h"
 #include "SqlConnection.h"
 #include "SqlQuery.h"
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class Erro;
 
@@ -96,7 +98,8 @@ public:
     void Sql_ClipsAfterPost(dados::DataSet &DataSet);
     void Sql_ClipsAfterScroll(dados::DataSet &DataSet);
     void Sql_ClipsAfterRefresh(dados::DataSet &DataSet);
-    void sql_clips_pesquisaCalcFields(dados::DataSet &DataSet);
+    // The search row's DURACAO and FRAME, computed each time one of them is read.
+    QVariant sql_clips_pesquisaCalcFields(const dados::Field &Field);
     void sql_programasNewRecord(dados::DataSet &DataSet);
     void sql_programasBeforePost(dados::DataSet &DataSet);
     void sql_programasCalcFields(dados::DataSet &DataSet);

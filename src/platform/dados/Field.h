@@ -84,6 +84,7 @@ public:
 
     // Calculated fields whose value is costly (it touches the disk): onCalcFields leaves them null
     // and every read of the value computes it, with the read row active for the other fields.
+    // Filter expressions see such a field as null.
     using ComputeOnRead = std::function<QVariant(const Field &)>;
     void setComputeOnRead(ComputeOnRead compute) { m_computeOnRead = std::move(compute); }
     const ComputeOnRead &computeOnRead() const { return m_computeOnRead; }
