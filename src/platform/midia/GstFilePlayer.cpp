@@ -31,8 +31,8 @@ constexpr guint64 LevelInterval = 50 * GST_MSECOND;
 
 bool loopRequested(const QString &properties)
 {
-    static const QRegularExpression loop(QStringLiteral("(^|[\\s;,])loop\\s*=\\s*true($|[\\s;,])"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression loop(
+        QStringLiteral("(^|[\\s;,])loop\\s*=\\s*true($|[\\s;,])"), QRegularExpression::CaseInsensitiveOption);
     return loop.match(properties).hasMatch();
 }
 
@@ -64,15 +64,19 @@ void pixelAspect(const VideoRecord &format, int &num, int &den)
     }
 }
 
-// What the appsink takes: BGRx pictures, at the format's size when it has one.
+// What the appsink takes: BGRx pictures, at the format's size when it has one. With the format's
+// pixel shape fixed, videoscale keeps the picture's shape inside black borders; left open, the
+// pixel shape takes up the difference and the picture fills the size (stretched).
 GstCaps *outputCaps(const VideoRecord &format)
 {
     GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
     if (format.width > 0 && format.height > 0) {
-        int num, den;
-        pixelAspect(format, num, den);
-        gst_caps_set_simple(caps, "width", G_TYPE_INT, format.width, "height", G_TYPE_INT, format.height,
-            "pixel-aspect-ratio", GST_TYPE_FRACTION, num, den, nullptr);
+        gst_caps_set_simple(caps, "width", G_TYPE_INT, format.width, "height", G_TYPE_INT, format.height, nullptr);
+        if (format.scaling != 0) {
+            int num, den;
+            pixelAspect(format, num, den);
+            gst_caps_set_simple(caps, "pixel-aspect-ratio", GST_TYPE_FRACTION, num, den, nullptr);
+        }
     }
     return caps;
 }
@@ -114,7 +118,6 @@ struct GstFilePlayer::Pipeline
     quint64 generation = 0;
     bool isFile = false;
     GstElement *pipeline = nullptr;
-    GstElement *scale = nullptr;
     GstElement *format = nullptr;
     GstElement *volume = nullptr;
     GstElement *level = nullptr;
@@ -131,7 +134,7 @@ struct GstFilePlayer::Pipeline
         GstBus *bus = gst_element_get_bus(pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
-        for (GstElement *element : { scale, format, volume, level })
+        for (GstElement *element : { format, volume, level })
             if (element)
                 gst_object_unref(element);
         gst_object_unref(pipeline);
@@ -165,7 +168,8 @@ struct GstFilePlayer::Pipeline
     template<typename F> void queue(F f)
     {
         GstFilePlayer *target = owner;
-        QMetaObject::invokeMethod(target, [target, f] { f(target); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            target, [target, f] { f(target); }, Qt::QueuedConnection);
     }
 
     static GstFlowReturn onSample(GstAppSink *sink, gpointer data)
@@ -216,9 +220,8 @@ struct GstFilePlayer::Pipeline
         case GST_MESSAGE_ELEMENT:
             if (pipe->level && GST_MESSAGE_SRC(message) == GST_OBJECT(pipe->level)) {
                 const GstStructure *s = gst_message_get_structure(message);
-                pipe->queue([rms = levelValues(s, "rms"), peak = levelValues(s, "peak")](GstFilePlayer *p) {
-                    emit p->levelsMeasured(rms, peak);
-                });
+                pipe->queue([rms = levelValues(s, "rms"), peak = levelValues(s, "peak")](
+                                GstFilePlayer *p) { emit p->levelsMeasured(rms, peak); });
             }
             break;
         default:
@@ -230,11 +233,10 @@ struct GstFilePlayer::Pipeline
     // The video end shared by both kinds of pipeline: conversion to BGRx at the output size, then appsink.
     GstElement *videoEnd(const VideoRecord &outputFormat)
     {
-        GstElement *bin = parseBin("videoconvert ! videoscale name=scale ! capsfilter name=format ! "
+        GstElement *bin = parseBin("videoconvert ! videoscale ! capsfilter name=format ! "
                                    "appsink name=sink sync=true enable-last-sample=false");
         if (!bin)
             return nullptr;
-        scale = gst_bin_get_by_name(GST_BIN(bin), "scale");
         format = gst_bin_get_by_name(GST_BIN(bin), "format");
         applyFormat(outputFormat);
         GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
@@ -251,7 +253,6 @@ struct GstFilePlayer::Pipeline
         GstCaps *caps = outputCaps(outputFormat);
         g_object_set(format, "caps", caps, nullptr);
         gst_caps_unref(caps);
-        g_object_set(scale, "add-borders", outputFormat.scaling != 0 ? TRUE : FALSE, nullptr);
     }
 
     bool buildFile(const QString &path, const VideoRecord &outputFormat)
@@ -262,8 +263,8 @@ struct GstFilePlayer::Pipeline
             return false;
         gst_object_ref_sink(pipeline);
         GstElement *video = videoEnd(outputFormat);
-        const QByteArray audioDescription = "audioconvert ! audioresample ! level name=level ! volume name=volume ! "
-            + gst::audioSinkDescription();
+        const QByteArray audioDescription
+            = "audioconvert ! audioresample ! level name=level ! volume name=volume ! " + gst::audioSinkDescription();
         GstElement *audio = parseBin(audioDescription.constData());
         if (!video || !audio) {
             if (video)
@@ -300,10 +301,10 @@ struct GstFilePlayer::Pipeline
         int num, den;
         pixelAspect(outputFormat, num, den);
         const bool rated = outputFormat.frameRateNum > 0 && outputFormat.frameRateDen > 0;
-        GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT,
-            sized ? outputFormat.width : IdleWidth, "height", G_TYPE_INT, sized ? outputFormat.height : IdleHeight,
-            "pixel-aspect-ratio", GST_TYPE_FRACTION, num, den, "framerate", GST_TYPE_FRACTION,
-            rated ? outputFormat.frameRateNum : 25, rated ? outputFormat.frameRateDen : 1, nullptr);
+        GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, sized ? outputFormat.width : IdleWidth,
+            "height", G_TYPE_INT, sized ? outputFormat.height : IdleHeight, "pixel-aspect-ratio", GST_TYPE_FRACTION,
+            num, den, "framerate", GST_TYPE_FRACTION, rated ? outputFormat.frameRateNum : 25,
+            rated ? outputFormat.frameRateDen : 1, nullptr);
         g_object_set(shape, "caps", caps, nullptr);
         gst_caps_unref(caps);
         gst_bin_add_many(GST_BIN(pipeline), source, shape, video, nullptr);
@@ -464,9 +465,13 @@ void GstFilePlayer::issueSeek(double target)
 {
     target = std::max(0.0, target);
     const double stop = hasSpan() && target < m_out - Tolerance ? m_out : -1;
-    // Accurate: the picture shown is the one of that time, not of the key frame before it. A
-    // segment seek ends in SEGMENT_DONE instead of EOS, from which a loop goes on without a gap.
-    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE | GST_SEEK_FLAG_SEGMENT);
+    // Accurate: the picture shown is the one of that time, not of the key frame before it. When
+    // looping, a segment seek: the demuxer posts SEGMENT_DONE instead of EOS once it has read up to
+    // the stop, and the next round, asked for then, follows without a gap. Without a loop, EOS comes
+    // when the sinks have played the last picture, and playing pauses there.
+    auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (m_loop)
+        flags = GstSeekFlags(flags | GST_SEEK_FLAG_SEGMENT);
     if (!gst_element_seek(m_pipe->pipeline, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, nanoseconds(target),
             GST_SEEK_TYPE_SET, stop >= 0 ? nanoseconds(stop) : gint64(GST_CLOCK_TIME_NONE))) {
         qDebug() << "Seek to" << target << "refused";
@@ -556,6 +561,8 @@ void GstFilePlayer::onEnd(quint64 generation, bool segmentDone)
     if (!current(generation) || m_state != Playing)
         return;
     if (!m_loop) {
+        if (segmentDone)
+            return;
         m_state = Paused;
         m_atEnd = true;
         applyState();

@@ -48,10 +48,11 @@ void GstPreview::setSource(const std::shared_ptr<IMObject> &source)
         if (m_surface)
             m_surface->showFrame(image, pixelAspect);
     });
-    connect(m_player, &GstFilePlayer::levelsMeasured, this, [this](const QList<double> &rms, const QList<double> &peak) {
-        if (m_surface)
-            m_surface->showLevels(rms, peak);
-    });
+    connect(
+        m_player, &GstFilePlayer::levelsMeasured, this, [this](const QList<double> &rms, const QList<double> &peak) {
+            if (m_surface)
+                m_surface->showLevels(rms, peak);
+        });
     m_player->setAudioOn(m_audioOn);
     applyToSurface();
 }

@@ -25,8 +25,8 @@ public:
 
     // Reads the playlist file at path and inserts its items at index (clamped to the list); index
     // then holds the place after the last inserted item. Gives the first inserted item, or none.
-    virtual std::shared_ptr<IMFile> add(const std::shared_ptr<IMObject> &source, const QString &path,
-        const QString &properties, int &index)
+    virtual std::shared_ptr<IMFile> add(
+        const std::shared_ptr<IMObject> &source, const QString &path, const QString &properties, int &index)
         = 0;
     virtual PlaylistTotals totals() const = 0;
     // The item at index from 0, with its start time in the list and its media path; none outside the list.

@@ -26,8 +26,7 @@ void setAttribute(pugi::xml_node node, const char *name, const char *value)
 
 PlaylistItem::PlaylistItem(std::shared_ptr<PlaylistEntry> entry)
     : m_entry(std::move(entry))
-{
-}
+{ }
 
 double PlaylistItem::seconds(const char *text)
 {

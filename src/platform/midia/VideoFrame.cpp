@@ -65,13 +65,14 @@ std::shared_ptr<VideoFrame> VideoFrame::fromSample(GstSample *sample)
     return std::shared_ptr<VideoFrame>(new VideoFrame(sample, std::move(image), pixelAspect, position));
 }
 
+// A sample of its own: appsink reuses the samples it hands out as long as nobody else holds them.
 VideoFrame::VideoFrame(GstSample *sample, QImage image, double pixelAspect, double position)
-    : m_sample(gst_sample_ref(sample))
+    : m_sample(gst_sample_new(
+        gst_sample_get_buffer(sample), gst_sample_get_caps(sample), gst_sample_get_segment(sample), nullptr))
     , m_image(std::move(image))
     , m_pixelAspect(pixelAspect)
     , m_position(position)
-{
-}
+{ }
 
 VideoFrame::~VideoFrame()
 {
@@ -111,7 +112,8 @@ void VideoFrame::saveToFile(const QString &path) const
     GstBuffer *buffer = gst_sample_get_buffer(jpeg);
     if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) != qint64(map.size)
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) != qint64(map.size)
             || !file.commit())
             qWarning() << "Picture not saved to" << path << ":" << file.errorString();
         gst_buffer_unmap(buffer, &map);

@@ -41,7 +41,8 @@ std::shared_ptr<IMFrame> XmlPlaylist::currentFrame() const
     return nullptr;
 }
 
-std::shared_ptr<IMFile> XmlPlaylist::add(const std::shared_ptr<IMObject> &, const QString &path, const QString &, int &index)
+std::shared_ptr<IMFile> XmlPlaylist::add(
+    const std::shared_ptr<IMObject> &, const QString &path, const QString &, int &index)
 {
     m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), nullptr), m_entries.end());
     index = std::clamp(index, 0, int(m_entries.size()));

@@ -25,8 +25,8 @@ public:
     quint32 state() const override;
     std::shared_ptr<IMFrame> currentFrame() const override;
 
-    std::shared_ptr<IMFile> add(const std::shared_ptr<IMObject> &source, const QString &path,
-        const QString &properties, int &index) override;
+    std::shared_ptr<IMFile> add(
+        const std::shared_ptr<IMObject> &source, const QString &path, const QString &properties, int &index) override;
     PlaylistTotals totals() const override;
     std::shared_ptr<IMFile> itemByIndex(int index, double &start, QString &name) const override;
     void removeByIndex(int index) override;
