@@ -57,7 +57,7 @@ std::shared_ptr<VideoFrame> VideoFrame::fromSample(GstSample *sample)
         = GST_VIDEO_INFO_PAR_D(&info) > 0 ? double(GST_VIDEO_INFO_PAR_N(&info)) / GST_VIDEO_INFO_PAR_D(&info) : 1.0;
     double position = -1;
     const GstSegment *segment = gst_sample_get_segment(sample);
-    if (segment && GST_BUFFER_PTS_IS_VALID(buffer)) {
+    if (segment && segment->format == GST_FORMAT_TIME && GST_BUFFER_PTS_IS_VALID(buffer)) {
         const guint64 streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
         if (GST_CLOCK_TIME_IS_VALID(streamTime))
             position = double(streamTime) / GST_SECOND;
