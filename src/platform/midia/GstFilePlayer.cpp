@@ -23,7 +23,8 @@ namespace {
 
 // Positions closer than this count as the same (less than a frame at 60 frames a second).
 constexpr double Tolerance = 0.01;
-// Size and rate of the idle sources while the output format follows the source.
+// Size of the idle sources while the output format follows the source; they run at 25 frames a
+// second unless the format names its rate.
 constexpr int IdleWidth = 640;
 constexpr int IdleHeight = 360;
 // The level meter's reporting interval: 20 times a second.
