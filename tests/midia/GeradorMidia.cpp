@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -94,6 +95,12 @@ bool geraClipe(const QString &caminho, const QList<QColor> &cores, const Clipe &
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
     return ok && QFile::exists(caminho);
+}
+
+QString clipeEm(const QString &pasta)
+{
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("clipe.mkv"));
+    return geraClipe(caminho) ? caminho : QString();
 }
 
 bool corParecida(QColor a, QColor b, int tolerancia)

@@ -25,6 +25,8 @@ const QList<QColor> &coresPorSegundo();
 // Writes a clip whose picture is cores[k] during second k, with a 440 Hz tone at half scale when
 // asked; false when GStreamer could not write it.
 bool geraClipe(const QString &caminho, const QList<QColor> &cores = coresPorSegundo(), const Clipe &clipe = {});
+// The default clip written as "clipe.mkv" into a folder; its path, or empty text when not written.
+QString clipeEm(const QString &pasta);
 // Whether two colours are alike after lossy coding.
 bool corParecida(QColor a, QColor b, int tolerancia = 48);
 // Runs the event loop until the condition holds or the time is up; whether it held.

@@ -29,8 +29,8 @@ class Arquivo : public ::testing::Test
 protected:
     void SetUp() override
     {
-        clipe = QDir(teste::pastaTeste()).filePath(QStringLiteral("clipe.mkv"));
-        ASSERT_TRUE(teste::geraClipe(clipe));
+        clipe = teste::clipeEm(teste::pastaTeste());
+        ASSERT_FALSE(clipe.isEmpty());
         objeto = createObject(QLatin1String(FilePlayerClassId));
         ASSERT_TRUE(objeto);
         arquivo = std::dynamic_pointer_cast<IMFile>(objeto);

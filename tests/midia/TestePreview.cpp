@@ -24,8 +24,8 @@ class Preview : public ::testing::Test
 protected:
     void SetUp() override
     {
-        clipe = QDir(teste::pastaTeste()).filePath(QStringLiteral("clipe.mkv"));
-        ASSERT_TRUE(teste::geraClipe(clipe));
+        clipe = teste::clipeEm(teste::pastaTeste());
+        ASSERT_FALSE(clipe.isEmpty());
         objetoArquivo = createObject(QLatin1String(FilePlayerClassId));
         objetoPreview = createObject(QLatin1String(PreviewClassId));
         ASSERT_TRUE(objetoArquivo && objetoPreview);

@@ -24,8 +24,8 @@ class Quadro : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString clipe = QDir(teste::pastaTeste()).filePath(QStringLiteral("clipe.mkv"));
-        ASSERT_TRUE(teste::geraClipe(clipe));
+        const QString clipe = teste::clipeEm(teste::pastaTeste());
+        ASSERT_FALSE(clipe.isEmpty());
         objeto = createObject(QLatin1String(FilePlayerClassId));
         auto arquivo = std::dynamic_pointer_cast<IMFile>(objeto);
         arquivo->open(clipe, {});
