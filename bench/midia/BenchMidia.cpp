@@ -23,9 +23,11 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace midia;
 
@@ -202,6 +204,35 @@ void BM_PlaylistCarrega(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlaylistCarrega)->Unit(benchmark::kMillisecond);
+
+// Both side by side in each iteration, so that the machine's load and the allocator's state weigh
+// on them alike: the counter "razao" is the load's time over the bare parse's.
+void BM_PlaylistRazao(benchmark::State &state)
+{
+    const QString caminho = playlistGrande();
+    const QByteArray nativo = QFile::encodeName(caminho);
+    std::vector<double> razoes;
+    for (auto _ : state) {
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_file(nativo.constData()));
+        }
+        const qint64 parse = relogio.nsecsElapsed();
+        relogio.restart();
+        {
+            auto playlist = std::dynamic_pointer_cast<IMPlaylist>(createObject(QLatin1String(PlaylistClassId)));
+            int indice = 0;
+            playlist->add(nullptr, caminho, QStringLiteral("'Playlist'"), indice);
+            benchmark::DoNotOptimize(playlist->totals());
+        }
+        razoes.push_back(double(relogio.nsecsElapsed()) / double(parse));
+    }
+    std::sort(razoes.begin(), razoes.end());
+    state.counters["razao_mediana"] = razoes[razoes.size() / 2];
+}
+BENCHMARK(BM_PlaylistRazao)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -6,19 +6,26 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace midia {
 
-// One item of a playlist file: its element and the document that holds it, with the in and out
-// points read once. Shared by the playlist and the item objects handed out for it.
+// One item of a playlist file: its element, with the in and out points read once. Shared, through
+// pointers that keep its whole PlaylistFile alive, by the playlist and the item objects handed out for it.
 struct PlaylistEntry
 {
-    std::shared_ptr<pugi::xml_document> document;
     pugi::xml_node node;
     double in = 0;
     double out = 0;
 
     double duration() const { return out > in ? out - in : 0; }
+};
+
+// A playlist file as read: the document and its items, in one allocation.
+struct PlaylistFile
+{
+    pugi::xml_document document;
+    std::vector<PlaylistEntry> entries;
 };
 
 // A playlist item as an object: IMFile gives its media path, points and duration (it plays

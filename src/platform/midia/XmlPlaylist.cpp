@@ -47,28 +47,37 @@ std::shared_ptr<IMFile> XmlPlaylist::add(
     m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), nullptr), m_entries.end());
     index = std::clamp(index, 0, int(m_entries.size()));
 
-    auto document = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result result = document->load_file(QFile::encodeName(path).constData());
+    auto file = std::make_shared<PlaylistFile>();
+    const pugi::xml_parse_result result = file->document.load_file(QFile::encodeName(path).constData());
     if (!result) {
         qWarning() << "Playlist not read:" << path << result.description() << "at byte" << result.offset;
         return nullptr;
     }
-    const pugi::xml_node root = document->document_element();
+    const pugi::xml_node root = file->document.document_element();
     if (std::strcmp(root.name(), RootElement) != 0) {
         qWarning() << "Not a playlist:" << path << "has the root element" << root.name();
         return nullptr;
     }
-    std::vector<std::shared_ptr<PlaylistEntry>> read;
     for (pugi::xml_node node = root.child(ItemElement); node; node = node.next_sibling(ItemElement)) {
-        auto entry = std::make_shared<PlaylistEntry>();
-        entry->document = document;
-        entry->node = node;
-        entry->in = PlaylistItem::seconds(node.attribute("in").value());
-        entry->out = PlaylistItem::seconds(node.attribute("out").value());
-        read.push_back(std::move(entry));
+        PlaylistEntry &entry = file->entries.emplace_back();
+        entry.node = node;
+        // One walk over the attributes finds both points.
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const char *name = a.name();
+            if (name[0] == 'i' && std::strcmp(name, "in") == 0)
+                entry.in = PlaylistItem::seconds(a.value());
+            else if (name[0] == 'o' && std::strcmp(name, "out") == 0)
+                entry.out = PlaylistItem::seconds(a.value());
+        }
     }
-    m_entries.insert(m_entries.begin() + index, read.begin(), read.end());
-    std::shared_ptr<IMFile> first = read.empty() ? nullptr : std::make_shared<PlaylistItem>(read.front());
+    std::vector<std::shared_ptr<PlaylistEntry>> read;
+    read.reserve(file->entries.size());
+    for (PlaylistEntry &entry : file->entries)
+        read.emplace_back(file, &entry);
+    m_entries.insert(
+        m_entries.begin() + index, std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    std::shared_ptr<IMFile> first
+        = read.empty() ? nullptr : std::make_shared<PlaylistItem>(m_entries[std::size_t(index)]);
     index += int(read.size());
     return first;
 }
