@@ -61,14 +61,8 @@ std::shared_ptr<IMFile> XmlPlaylist::add(
     for (pugi::xml_node node = root.child(ItemElement); node; node = node.next_sibling(ItemElement)) {
         PlaylistEntry &entry = file->entries.emplace_back();
         entry.node = node;
-        // One walk over the attributes finds both points.
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const char *name = a.name();
-            if (name[0] == 'i' && std::strcmp(name, "in") == 0)
-                entry.in = PlaylistItem::seconds(a.value());
-            else if (name[0] == 'o' && std::strcmp(name, "out") == 0)
-                entry.out = PlaylistItem::seconds(a.value());
-        }
+        entry.in = PlaylistItem::seconds(node.attribute("in").value());
+        entry.out = PlaylistItem::seconds(node.attribute("out").value());
     }
     std::vector<std::shared_ptr<PlaylistEntry>> read;
     read.reserve(file->entries.size());
