@@ -1,15 +1,393 @@
 #include "UDataModule.h"
 
+#include "Caminhos.h"
+#include "DataHora.h"
+#include "Dialogos.h"
+#include "Erro.h"
+#include "Field.h"
+#include "UFrmPrincipal.h"
+#include "funcoes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+using dados::DataSet;
+using dados::Field;
+using dados::FieldKind;
+using dados::FieldType;
+using dados::SqlQuery;
+
 TDM *DM = nullptr;
+
+namespace {
+
+const QString kNomeRoteiros = QStringLiteral("roteiros.xml");
+const QString kSemMiniatura = QStringLiteral("NO-CUE");
+
+// ID .. FORMATO, as the clip record and the search list both declare them.
+void declaraCamposDoClipe(DataSet &ds)
+{
+    ds.addField(QStringLiteral("ID"), FieldType::AutoInc).setReadOnly(true);
+    ds.addField(QStringLiteral("CODIGO"), FieldType::WideString, 25);
+    ds.addField(QStringLiteral("TIPO"), FieldType::WideString, 30);
+    ds.addField(QStringLiteral("TITULO"), FieldType::WideString, 50);
+    ds.addField(QStringLiteral("CUE_IN"), FieldType::Float);
+    ds.addField(QStringLiteral("CUE_OUT"), FieldType::Float);
+    ds.addField(QStringLiteral("ARQUIVO"), FieldType::WideString, 255);
+    ds.addField(QStringLiteral("CLIENTE"), FieldType::WideString, 100);
+    ds.addField(QStringLiteral("INFO"), FieldType::WideString, 255);
+    ds.addField(QStringLiteral("GRAFICO"), FieldType::WideString, 255);
+    ds.addField(QStringLiteral("DETALHE"), FieldType::WideMemo);
+    ds.addField(QStringLiteral("FORMATO"), FieldType::WideString, 255);
+}
+
+void declaraDataEValidade(DataSet &ds)
+{
+    ds.addField(QStringLiteral("DATA"), FieldType::DateTime);
+    ds.addField(QStringLiteral("VALIDADE"), FieldType::SmallInt);
+}
+
+void declaraId(DataSet &ds)
+{
+    ds.addField(QStringLiteral("ID"), FieldType::AutoInc).setReadOnly(true);
+}
+
+QString duracaoDoClipe(const DataSet &ds)
+{
+    return FormataTimecode(
+        ds.fieldByName(QStringLiteral("CUE_OUT")).asFloat() - ds.fieldByName(QStringLiteral("CUE_IN")).asFloat());
+}
+
+// The file of that name in the folder, its letter case ignored (the thumbnails are written as
+// ".jpg" and looked up as ".JPG"); empty when there is none.
+QString arquivoSemDistinguirCaixa(const QString &pasta, const QString &nome)
+{
+    const QString exato = pasta + QDir::separator() + nome;
+    if (QFileInfo(exato).isFile())
+        return exato;
+    const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : nomes)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return pasta + QDir::separator() + n;
+    return {};
+}
+
+} // namespace
+
+TDM::AdiaGravacao::AdiaGravacao(TDM &dm)
+    : m_dm(dm)
+    , m_falhasAoCriar(std::uncaught_exceptions())
+{
+    ++m_dm.m_adiamentos;
+}
+
+TDM::AdiaGravacao::~AdiaGravacao() noexcept(false)
+{
+    if (m_concluido)
+        return;
+    if (std::uncaught_exceptions() > m_falhasAoCriar) {
+        // The operation is already failing: the file still catches up, and that failure is the one
+        // the operation reports.
+        try {
+            conclui();
+        } catch (...) { }
+        return;
+    }
+    conclui();
+}
+
+void TDM::AdiaGravacao::conclui()
+{
+    if (m_concluido)
+        return;
+    m_concluido = true;
+    if (--m_dm.m_adiamentos > 0 || !m_dm.m_gravacaoPendente)
+        return;
+    m_dm.m_gravacaoPendente = false;
+    m_dm.gravaRoteiros();
+}
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("DM"));
+    for (SqlQuery *q :
+        { &Sql_Clips, &sql_clips_pesquisa, &sql_tipos, &sql_clientes, &sql_usuarios, &sql_log, &sql_programas })
+        q->setConnection(&FDConnection1);
+
+    Sql_Clips.setSql({ QStringLiteral("select * from clips"), QStringLiteral("order by codigo ") });
+    sql_clips_pesquisa.setSql({ QStringLiteral("select * from clips"), QStringLiteral("order by codigo ") });
+    sql_tipos.setSql({ QStringLiteral("select * from tipos"), QStringLiteral("order by tipo") });
+    sql_clientes.setSql({ QStringLiteral("select * from clientes"), QStringLiteral("order by cliente") });
+    sql_usuarios.setSql({ QStringLiteral("select * from usuarios"), QString() });
+    sql_log.setSql({ QStringLiteral("select * from log"), QStringLiteral("order by id desc") });
+    sql_programas.setSql({ QStringLiteral("select * from programas"), QStringLiteral("order by ordem") });
+
+    // A clip save must not overwrite another program's change to the same columns.
+    auto &clips = Sql_Clips.updateOptions();
+    clips.updateMode = SqlQuery::UpdateMode::WhereChanged;
+    clips.keyFields = QStringLiteral("ID");
+    auto &pesquisa = sql_clips_pesquisa.updateOptions();
+    pesquisa.updateChangedFields = false;
+    pesquisa.refreshMode = SqlQuery::RefreshMode::Manual;
+
+    declaraCampos();
+    ligaEventos();
+
+    sql_programas.setFilter(QString());
+    sql_programas.setFiltered(true);
+
+    sql_roteiros.setIndexFieldNames(QStringLiteral("ORDEM"));
+    sql_roteiros.setFilter(QString());
+    sql_roteiros.setFiltered(true);
+    sql_roteiros.createDataSet();
+
+    DataModuleCreate(this);
 }
 
 TDM::~TDM()
 {
     if (DM == this)
         DM = nullptr;
+}
+
+void TDM::declaraCampos()
+{
+    declaraCamposDoClipe(Sql_Clips);
+    Sql_Clips.addField(QStringLiteral("Cliente_info"), FieldType::WideString, 20, FieldKind::Calculated);
+    Sql_Clips.addField(QStringLiteral("Duracao"), FieldType::String, 20, FieldKind::Calculated);
+    declaraDataEValidade(Sql_Clips);
+
+    declaraCamposDoClipe(sql_clips_pesquisa);
+    sql_clips_pesquisa.fieldByName(QStringLiteral("FORMATO")).setDisplayLabel(QStringLiteral("Padrão"));
+    sql_clips_pesquisa.addField(QStringLiteral("FONT_BACK_COLOR"), FieldType::String, 20, FieldKind::Lookup)
+        .setLookup(&sql_tipos, QStringLiteral("TIPO"), QStringLiteral("TIPO"), QStringLiteral("FONT_BACK_COLOR"));
+    sql_clips_pesquisa.addField(QStringLiteral("FONT_COLOR"), FieldType::String, 20, FieldKind::Lookup)
+        .setLookup(&sql_tipos, QStringLiteral("TIPO"), QStringLiteral("TIPO"), QStringLiteral("FONT_COLOR"));
+    // The search list's calculated fields are computed when they are read: a reopening of the
+    // whole list then costs no disk access and no text for rows that nobody looks at.
+    const auto aoLer = [this](const Field &campo) { return sql_clips_pesquisaCalcFields(campo); };
+    sql_clips_pesquisa.addField(QStringLiteral("DURACAO"), FieldType::String, 20, FieldKind::Calculated)
+        .setComputeOnRead(aoLer);
+    sql_clips_pesquisa.addField(QStringLiteral("FRAME"), FieldType::WideString, 100, FieldKind::Calculated)
+        .setComputeOnRead(aoLer);
+    declaraDataEValidade(sql_clips_pesquisa);
+
+    declaraId(sql_tipos);
+    sql_tipos.addField(QStringLiteral("TIPO"), FieldType::WideString, 15);
+    sql_tipos.addField(QStringLiteral("DIRETORIO"), FieldType::WideString, 255);
+    sql_tipos.addField(QStringLiteral("FONT_COLOR"), FieldType::WideString, 255);
+    sql_tipos.addField(QStringLiteral("FONT_BACK_COLOR"), FieldType::WideString, 255);
+
+    declaraId(sql_clientes);
+    sql_clientes.addField(QStringLiteral("CLIENTE"), FieldType::WideString, 45);
+
+    declaraId(sql_usuarios);
+    for (const char *nome : { "NOME", "USUARIO", "SENHA", "NIVEL" })
+        sql_usuarios.addField(QString::fromLatin1(nome), FieldType::WideString, 255);
+
+    declaraId(sql_log);
+    sql_log.addField(QStringLiteral("PROGRAMA"), FieldType::WideString, 45);
+    sql_log.addField(QStringLiteral("TITULO"), FieldType::WideString, 50);
+    sql_log.addField(QStringLiteral("DURACAO"), FieldType::WideString, 20);
+    sql_log.addField(QStringLiteral("EXIBIDO"), FieldType::WideString, 20);
+    sql_log.addField(QStringLiteral("HORARIO"), FieldType::DateTime);
+    sql_log.addField(QStringLiteral("CLIENTE"), FieldType::WideString, 45);
+    sql_log.addField(QStringLiteral("USUARIO"), FieldType::WideString, 20);
+
+    declaraId(sql_programas);
+    sql_programas.addField(QStringLiteral("ORDEM"), FieldType::Integer);
+    sql_programas.addField(QStringLiteral("PROGRAMA"), FieldType::WideString, 50);
+    sql_programas.addField(QStringLiteral("MNPGM"), FieldType::WideString, 20);
+    sql_programas.addField(QStringLiteral("DIASEMANA"), FieldType::WideString, 30);
+    sql_programas.addField(QStringLiteral("AGENDA"), FieldType::String, 35, FieldKind::Calculated);
+
+    // The rundown row: the order is the file's and the export's.
+    declaraId(sql_roteiros);
+    sql_roteiros.addField(QStringLiteral("DATA"), FieldType::DateTime);
+    sql_roteiros.addField(QStringLiteral("ORDEM"), FieldType::Integer);
+    sql_roteiros.addField(QStringLiteral("CODIGO"), FieldType::String, 8);
+    sql_roteiros.addField(QStringLiteral("DURACAO"), FieldType::Float);
+    sql_roteiros.addField(QStringLiteral("TIPO"), FieldType::String, 20);
+    sql_roteiros.addField(QStringLiteral("TITULO"), FieldType::String, 50);
+    sql_roteiros.addField(QStringLiteral("CLIENTE"), FieldType::String, 50);
+    sql_roteiros.addField(QStringLiteral("PROGRAMA"), FieldType::String, 50);
+    sql_roteiros.addField(QStringLiteral("BREAK"), FieldType::String, 20);
+    sql_roteiros.addField(QStringLiteral("ARQUIVO"), FieldType::String, 50);
+    sql_roteiros.addField(QStringLiteral("INICIO"), FieldType::String, 12);
+}
+
+void TDM::ligaEventos()
+{
+    Sql_Clips.onNewRecord = [this](DataSet &ds) { Sql_ClipsNewRecord(ds); };
+    Sql_Clips.onPostError = [this](DataSet &ds, const Erro &e) { return Sql_ClipsPostError(ds, e); };
+    Sql_Clips.onCalcFields = [this](DataSet &ds) { Sql_ClipsCalcFields(ds); };
+    Sql_Clips.afterPost = [this](DataSet &ds) { Sql_ClipsAfterPost(ds); };
+    Sql_Clips.afterScroll = [this](DataSet &ds) { Sql_ClipsAfterScroll(ds); };
+    Sql_Clips.afterRefresh = [this](DataSet &ds) { Sql_ClipsAfterRefresh(ds); };
+    sql_programas.onNewRecord = [this](DataSet &ds) { sql_programasNewRecord(ds); };
+    sql_programas.beforePost = [this](DataSet &ds) { sql_programasBeforePost(ds); };
+    sql_programas.onCalcFields = [this](DataSet &ds) { sql_programasCalcFields(ds); };
+    sql_usuarios.onNewRecord = [this](DataSet &ds) { sql_usuariosNewRecord(ds); };
+    sql_roteiros.onNewRecord = [this](DataSet &ds) { sql_roteirosNewRecord(ds); };
+    sql_roteiros.afterPost = [this](DataSet &ds) { sql_roteirosAfterPost(ds); };
+    sql_roteiros.afterDelete = [this](DataSet &ds) { sql_roteirosAfterDelete(ds); };
+}
+
+QString TDM::caminhoRoteiros()
+{
+    return Caminhos::junta(dir_programa, kNomeRoteiros);
+}
+
+void TDM::CarregaRoteiros(const QString &caminho)
+{
+    try {
+        sql_roteiros.loadFromFile(caminho);
+    } catch (...) {
+        m_roteirosBloqueados = true;
+        throw;
+    }
+    m_roteirosBloqueados = false;
+    m_gravacaoPendente = false;
+}
+
+void TDM::DataModuleCreate(QObject *)
+{
+    FDConnection1.setConnected(false);
+}
+
+void TDM::Sql_ClipsNewRecord(DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("CUE_IN")).setAsFloat(0.0);
+    DataSet.fieldByName(QStringLiteral("CUE_OUT")).setAsFloat(30.0);
+    DataSet.fieldByName(QStringLiteral("CLIENTE"))
+        .setAsString(LeGravaRegistro(QStringLiteral("ler"), QStringLiteral("cliente_padrao"), QString()));
+    DataSet.fieldByName(QStringLiteral("TIPO"))
+        .setAsString(LeGravaRegistro(QStringLiteral("ler"), QStringLiteral("tipo_padrao"), QString()));
+    DataSet.fieldByName(QStringLiteral("GRAFICO")).setAsString(QStringLiteral("CG NÃO VINCULADO"));
+    DataSet.fieldByName(QStringLiteral("DATA")).setAsDateTime(DataHora::deQDate(QDate::currentDate()));
+    DataSet.fieldByName(QStringLiteral("VALIDADE")).setAsInteger(0);
+}
+
+dados::PostErrorAction TDM::Sql_ClipsPostError(DataSet &DataSet, const Erro &)
+{
+    ui::dialogos().mostraMensagem(QStringLiteral("Não foi possível cadastrar o clip!"));
+    DataSet.cancel();
+    return dados::PostErrorAction::Abort;
+}
+
+void TDM::Sql_ClipsCalcFields(DataSet &DataSet)
+{
+    const QString cliente = DataSet.fieldByName(QStringLiteral("CLIENTE")).asString();
+    DataSet.fieldByName(QStringLiteral("Cliente_info"))
+        .setAsString(cliente.isEmpty() ? QStringLiteral(" LOCAL ") : cliente);
+    DataSet.fieldByName(QStringLiteral("Duracao")).setAsString(duracaoDoClipe(DataSet));
+}
+
+void TDM::Sql_ClipsAfterPost(DataSet &)
+{
+    reabrePesquisa();
+}
+
+void TDM::Sql_ClipsAfterScroll(DataSet &)
+{
+    reabrePesquisa();
+}
+
+void TDM::Sql_ClipsAfterRefresh(DataSet &)
+{
+    reabrePesquisa();
+}
+
+void TDM::reabrePesquisa()
+{
+    sql_clips_pesquisa.close();
+    sql_clips_pesquisa.open();
+}
+
+QVariant TDM::sql_clips_pesquisaCalcFields(const Field &Field)
+{
+    const DataSet &ds = Field.dataSet();
+    if (Field.fieldName() == QLatin1String("DURACAO"))
+        return duracaoDoClipe(ds);
+    // FRAME: every failure on the way is ignored and leaves it empty.
+    return frameDoClipe(
+        ds.fieldByName(QStringLiteral("ARQUIVO")).asString(), ds.fieldByName(QStringLiteral("CODIGO")).asString());
+}
+
+QString TDM::frameDoClipe(const QString &arquivo, const QString &codigo)
+{
+    const QString caminho = Caminhos::nativo(arquivo);
+    const QString pasta = caminho.left(caminho.lastIndexOf(QDir::separator()) + 1) + QStringLiteral("JPG");
+    if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta))
+        return {};
+    const QString miniatura = arquivoSemDistinguirCaixa(pasta, codigo + QStringLiteral(".JPG"));
+    return miniatura.isEmpty() ? kSemMiniatura : miniatura;
+}
+
+void TDM::sql_programasNewRecord(DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ORDEM")).setAsInteger(DataSet.recordCount() + 1);
+}
+
+void TDM::sql_programasBeforePost(DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("DIASEMANA")).setAsString(dias_semana);
+}
+
+void TDM::sql_programasCalcFields(DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("AGENDA"))
+        .setAsString(agendaDosDias(DataSet.fieldByName(QStringLiteral("DIASEMANA")).asString()));
+}
+
+QString TDM::agendaDosDias(const QString &diasSemana)
+{
+    static const char *const abreviaturas[] = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab" };
+    QStringList dias;
+    for (int d = 0; d < 7; ++d)
+        if (diasSemana.contains(QLatin1Char(static_cast<char>('1' + d))))
+            dias << QString::fromLatin1(abreviaturas[d]);
+    return dias.isEmpty() ? diasSemana : dias.join(QLatin1Char('-'));
+}
+
+void TDM::sql_usuariosNewRecord(DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("NIVEL")).setAsString(QStringLiteral("1"));
+}
+
+void TDM::sql_roteirosNewRecord(DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ORDEM")).setAsInteger(DataSet.recordCount() + 1);
+    DataSet.fieldByName(QStringLiteral("DATA")).setAsDateTime(data_roteiro);
+}
+
+void TDM::sql_roteirosAfterPost(DataSet &)
+{
+    pedeGravacaoRoteiros();
+}
+
+void TDM::sql_roteirosAfterDelete(DataSet &)
+{
+    pedeGravacaoRoteiros();
+}
+
+void TDM::pedeGravacaoRoteiros()
+{
+    if (m_adiamentos > 0) {
+        m_gravacaoPendente = true;
+        return;
+    }
+    gravaRoteiros();
+}
+
+void TDM::gravaRoteiros()
+{
+    if (m_roteirosBloqueados)
+        throw Erro(QStringLiteral("Os roteiros não foram carregados de \"%1\": o arquivo não será substituído.")
+                       .arg(caminhoRoteiros()));
+    sql_roteiros.saveToFile(caminhoRoteiros());
 }

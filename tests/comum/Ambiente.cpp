@@ -4,6 +4,7 @@
 #include "DialogosGravador.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -38,8 +39,11 @@ public:
     {
         auto &e = estado();
         e.raiz = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/grelhix-teste-XXXXXX"));
-        for (const char *p : { "home", "config", "programa" })
+        for (const char *p : { "home", "config", "programa", "runtime" })
             QDir().mkpath(sub(QString::fromLatin1(p)));
+        // The user's runtime folder (sockets such as the single-instance channel) is private to the user.
+        QFile::setPermissions(sub(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", sub(QStringLiteral("runtime")).toLocal8Bit());
         qputenv("HOME", sub(QStringLiteral("home")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", sub(QStringLiteral("config")).toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sub(QStringLiteral("config")));

@@ -6,7 +6,8 @@ namespace ui {
 class DialogosGravador;
 }
 
-// What every test gets: a fresh home and configuration folder (so the settings store starts empty),
+// What every test gets: a fresh home, configuration folder (so the settings store starts empty) and
+// private runtime folder (so the single-instance channel is the test's own),
 // a fresh program folder, and the dialog layer's recorder in place of real dialogs.
 namespace teste {
 

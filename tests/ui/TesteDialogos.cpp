@@ -1,3 +1,4 @@
+#include "Abortado.h"
 #include "Ambiente.h"
 #include "DialogosGravador.h"
 #include "Erro.h"
@@ -58,4 +59,24 @@ TEST(SelecionaDiretorio, ConfirmacaoNegadaNaoCriaENadaDevolve)
     teste::gravador().enfileiraResposta(ui::Resposta::Nao);
     EXPECT_FALSE(ui::dialogos().selecionaDiretorio(teste::pastaTeste()).has_value());
     EXPECT_FALSE(QFileInfo::exists(alvo));
+}
+
+TEST(Tratador, AbortoSilenciosoNaoMostraCaixa)
+{
+    QPushButton botao;
+    bool seguiu = false;
+    QObject::connect(&botao, &QPushButton::clicked, ui::tratado([&] {
+        throw Abortado();
+        seguiu = true;
+    }));
+    botao.click();
+    class Falho final : public QObject
+    {
+    public:
+        bool event(QEvent *) override { throw Abortado(); }
+    } alvo;
+    QEvent evento(QEvent::User);
+    QCoreApplication::sendEvent(&alvo, &evento);
+    EXPECT_FALSE(seguiu);
+    EXPECT_TRUE(teste::gravador().registros().isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace dados {
@@ -21,6 +22,7 @@ public:
     // Reads a stored date-time: ISO text (blank or T between date and time, time optional) or a
     // number of days since 30/12/1899. Nothing when it reads as neither.
     static bool readDateTime(const QVariant &stored, double &dateTime);
+    static bool readDateTime(QByteArrayView text, double &dateTime);
 };
 
 } // namespace dados

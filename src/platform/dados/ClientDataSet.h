@@ -62,6 +62,9 @@ protected:
 private:
     friend class DataPacket;
 
+    void load(QByteArray packet);
+
+    mutable QByteArray m_gravacao; // the last save's buffer, used again by the next
     qint32 m_autoInc = 1;
     quint64 m_changeSeq = 0;
     bool m_created = false;

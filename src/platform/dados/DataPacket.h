@@ -23,8 +23,10 @@ class DataPacket final
 public:
     // Fails with Erro when the bytes are not a data packet or declare other fields than the
     // dataset's; the dataset is then left as it was.
-    static void read(ClientDataSet &dataSet, const QByteArray &packet);
+    static void read(ClientDataSet &dataSet, QByteArray packet);
     static QByteArray write(const ClientDataSet &dataSet);
+    // Into a buffer that a later save can use again without allocating.
+    static void write(const ClientDataSet &dataSet, QByteArray &packet);
 };
 
 } // namespace dados

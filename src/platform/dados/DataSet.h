@@ -137,8 +137,10 @@ public:
     void withActiveRow(int viewRow, const std::function<void()> &f) const;
     // The value of a field on a row of the view (0-based) without moving.
     QVariant valueAt(int viewRow, const Field &field) const;
-    // 0-based row of the view that is current; -1 when none (empty or a new row).
+    // 0-based row of the view that is current (during an insert, where the new row stands); -1 when
+    // none. Rows shown to views: recordCount() plus the new row while inserting.
     int currentRow() const;
+    int shownRowCount() const { return displayRowCount(); }
 
     // Events.
     std::function<void(DataSet &)> onNewRecord;
@@ -171,7 +173,8 @@ protected:
     virtual void doClose() = 0;
     virtual void doRefresh() { }
     virtual void applyInsert(Registro &novo) = 0;
-    virtual void applyUpdate(Registro &registro, const std::vector<QVariant> &antigos) = 0;
+    // registro still holds the values read; novos are the values to write.
+    virtual void applyUpdate(Registro &registro, const std::vector<QVariant> &novos) = 0;
     virtual void applyDelete(Registro &registro) = 0;
     // After a successful delete the back end may keep the row (change log) instead of freeing it.
     virtual bool keepsDeletedRows() const { return false; }
@@ -193,22 +196,30 @@ protected:
     void notifyReset();
     std::vector<std::unique_ptr<Field>> &fields() { return m_fields; }
     const std::vector<std::unique_ptr<Field>> &fields() const { return m_fields; }
-    int dataFieldCount() const; // data fields come first in a row's values
-    int valueSlot(const Field &field) const;
+    // Fields that hold a column of the rows (not calculated, not lookup), in order.
+    std::vector<const Field *> dataFields() const;
+    // Data and calculated fields: those a filter can name.
+    std::vector<const Field *> filterableFields() const;
+    void checkInactive(const char *operation) const;
 
 private:
-    struct Implementacao;
-
     void setState(DataSetState state);
-    void moveTo(int viewRow, bool scrollEvent);
     void scrolled();
     void doPost();
-    void startInsert(int viewRow);
+    void startInsert(bool append);
+    void bindFilter();
     bool passesFilter(const Registro &registro) const;
-    void placeInView(Registro *registro, int hintRow);
+    bool indexLess(const Registro *a, const Registro *b) const;
+    // atual: the row's place in the view now, -1 when it is not there.
+    void placeInView(Registro *registro, int hintRow, int atual);
     const Registro *activeRecord() const;
-    Registro *activeRecord();
-    void emitCurrent();
+    const Registro *displayRecord(int row) const;
+    int displayRowCount() const;
+    int viewIndexOf(quint64 id) const;
+    bool sameValue(const Field &field, const QVariant &a, const QVariant &b, bool caseInsensitive) const;
+    QVariant valueOf(const Registro *registro, const Field &field) const;
+    void emitReset();
+    void emitRow(int viewRow);
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Registro>> m_store;

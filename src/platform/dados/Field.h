@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace dados {
 
 class DataSet;
@@ -80,6 +82,13 @@ public:
     const QString &lookupKeyField() const { return m_lookupKeyField; }
     const QString &lookupResultField() const { return m_lookupResultField; }
 
+    // Calculated fields whose value is costly (it touches the disk): onCalcFields leaves them null
+    // and every read of the value computes it, with the read row active for the other fields.
+    // Filter expressions see such a field as null.
+    using ComputeOnRead = std::function<QVariant(const Field &)>;
+    void setComputeOnRead(ComputeOnRead compute) { m_computeOnRead = std::move(compute); }
+    const ComputeOnRead &computeOnRead() const { return m_computeOnRead; }
+
     // Value of the active row: null (invalid QVariant), int, double (also date-times) or QString.
     QVariant value() const;
     void setValue(const QVariant &value);
@@ -124,6 +133,7 @@ private:
     QString m_keyField;
     QString m_lookupKeyField;
     QString m_lookupResultField;
+    ComputeOnRead m_computeOnRead;
 };
 
 } // namespace dados

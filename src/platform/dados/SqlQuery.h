@@ -70,6 +70,7 @@ private:
     struct Leitura;
 
     void fetch();
+    bool fetchSqlite();
     QString table() const;
     const Field *keyField() const;
     void reread(Registro &registro);

@@ -68,15 +68,16 @@ bool InstanciaUnica::escuta()
 {
     if (m_servidor->isListening())
         return true;
-    if (m_servidor->listen(m_nome))
-        return true;
-    if (m_servidor->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // The name is taken: by a running copy, or by a socket file that a copy left behind.
+    // A copy that answers keeps its channel. Asked first, because with its access options a local
+    // server binds under a temporary name and renames it into place, so listen() alone would take
+    // the name from a running copy.
     QLocalSocket teste;
     teste.connectToServer(m_nome);
-    if (teste.waitForConnected(kEsperaMs))
+    if (teste.waitForConnected(kEsperaMs)) {
+        teste.abort();
         return false;
+    }
+    // Whatever is left under the name belongs to a copy that ended without closing it.
     QLocalServer::removeServer(m_nome);
     return m_servidor->listen(m_nome);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Abortado.h"
+
 #include <exception>
 #include <type_traits>
 #include <utility>
 
-// Failures that escape an event handler reach the default error box and the program goes on.
+// Failures that escape an event handler reach the default error box and the program goes on; a
+// silent abort (Abortado) ends the handler without one.
 // Events delivered by the event loop are covered by AplicacaoGrelhix::notify; handlers bound to
 // signals are wrapped with tratado() when they are connected, since a signal calls its slot directly.
 namespace ui {
@@ -22,6 +25,8 @@ template<typename F> auto tratado(F funcao)
                 funcao(std::forward<decltype(argumentos)>(argumentos)...);
             else
                 funcao();
+        } catch (const Abortado &) {
+            // A silent abort ends the handler without a box.
         } catch (const std::exception &falha) {
             reportaFalha(falha);
         } catch (...) {

@@ -1,0 +1,147 @@
+#include "ClientDataSet.h"
+
+#include "DataPacket.h"
+#include "Erro.h"
+#include "Registro.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace dados {
+
+ClientDataSet::ClientDataSet(QObject *parent)
+    : DataSet(parent)
+{ }
+
+ClientDataSet::~ClientDataSet() = default;
+
+void ClientDataSet::setIndexFieldNames(const QString &fieldName)
+{
+    setIndexField(fieldName);
+}
+
+QString ClientDataSet::indexFieldNames() const
+{
+    return indexField();
+}
+
+void ClientDataSet::createDataSet()
+{
+    close();
+    store().clear();
+    m_autoInc = 1;
+    m_changeSeq = 0;
+    m_created = true;
+    open();
+}
+
+void ClientDataSet::emptyDataSet()
+{
+    const bool aberto = active();
+    close();
+    store().clear();
+    if (aberto)
+        open();
+}
+
+void ClientDataSet::doOpen()
+{
+    if (fieldCount() == 0)
+        throw Erro(QStringLiteral("%1: nenhum campo definido").arg(objectName()));
+    m_created = true;
+}
+
+void ClientDataSet::doClose() { }
+
+void ClientDataSet::applyInsert(Registro &novo)
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (field(i).dataType() == FieldType::AutoInc) {
+            novo.valores[static_cast<size_t>(i)] = QVariant(m_autoInc);
+            ++m_autoInc;
+            break;
+        }
+    novo.estado = Registro::Estado::Inserido;
+    novo.seqInsercao = ++m_changeSeq;
+}
+
+void ClientDataSet::applyUpdate(Registro &registro, const std::vector<QVariant> &)
+{
+    // The original of an unchanged row is kept for the change log; later edits of an inserted or
+    // modified row change that row's own version.
+    if (registro.estado == Registro::Estado::Inalterado) {
+        registro.historico.push_back(Versao { registro.valores, ++m_changeSeq, 1 });
+        registro.estado = Registro::Estado::Modificado;
+    }
+}
+
+void ClientDataSet::applyDelete(Registro &registro)
+{
+    if (registro.estado == Registro::Estado::Inserido && registro.historico.empty())
+        registro.descartado = true;
+    else
+        registro.seqApagado = ++m_changeSeq;
+}
+
+int ClientDataSet::changeCount() const
+{
+    int n = 0;
+    for (const auto &r : store())
+        if (!r->descartado && (r->apagado || r->estado != Registro::Estado::Inalterado))
+            ++n;
+    return n;
+}
+
+void ClientDataSet::loadFromBytes(const QByteArray &packet)
+{
+    load(QByteArray(packet));
+}
+
+void ClientDataSet::load(QByteArray packet)
+{
+    close();
+    try {
+        DataPacket::read(*this, std::move(packet));
+    } catch (...) {
+        store().clear();
+        throw;
+    }
+    open();
+}
+
+void ClientDataSet::loadFromFile(const QString &path)
+{
+    close();
+    QFile arquivo(path);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        store().clear();
+        throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, arquivo.errorString()));
+    }
+    QByteArray bytes = arquivo.readAll();
+    arquivo.close();
+    load(std::move(bytes));
+}
+
+QByteArray ClientDataSet::saveToBytes() const
+{
+    if (!active())
+        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+    return DataPacket::write(*this);
+}
+
+void ClientDataSet::saveToFile(const QString &path) const
+{
+    if (!active())
+        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+    DataPacket::write(*this, m_gravacao);
+    const QByteArray &bytes = m_gravacao;
+    // Written whole into a temporary file beside the target and renamed over it: a crash or a full
+    // disk leaves the old file.
+    QSaveFile arquivo(path);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, arquivo.errorString()));
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.commit())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, arquivo.errorString()));
+}
+
+} // namespace dados

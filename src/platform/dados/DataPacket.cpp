@@ -1,0 +1,793 @@
+#include "DataPacket.h"
+
+#include "ClientDataSet.h"
+#include "CodePage.h"
+#include "DataHora.h"
+#include "Erro.h"
+#include "Registro.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace dados {
+
+namespace {
+
+constexpr qint64 kJulianoEpoca = 2415019; // QDate(1899, 12, 30).toJulianDay()
+
+struct TipoPacote
+{
+    const char *fieldtype;
+    const char *subtype; // nullptr: none
+};
+
+TipoPacote tipoDoCampo(FieldType tipo)
+{
+    switch (tipo) {
+    case FieldType::AutoInc:
+        return { "i4", "Autoinc" };
+    case FieldType::SmallInt:
+        return { "i2", nullptr };
+    case FieldType::Integer:
+        return { "i4", nullptr };
+    case FieldType::Float:
+        return { "r8", nullptr };
+    case FieldType::DateTime:
+        return { "dateTime", nullptr };
+    case FieldType::WideString:
+        return { "string.uni", nullptr };
+    case FieldType::String:
+        return { "string", nullptr };
+    case FieldType::WideMemo:
+        return { "bin.hex", "WideText" };
+    }
+    return { "string", nullptr };
+}
+
+// Whether a declared packet type stands for the field's type (the readers of other versions
+// write the same types with other subtypes or letter case).
+bool tipoCompativel(FieldType tipo, const QString &fieldtype, const QString &subtype)
+{
+    const QString t = fieldtype.toLower();
+    switch (tipo) {
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+        return t == u"i4" || t == u"ui4";
+    case FieldType::SmallInt:
+        return t == u"i2" || t == u"ui2";
+    case FieldType::Float:
+        return t == u"r8" || t == u"fixed";
+    case FieldType::DateTime:
+        return t == u"datetime" || t == u"date" || t == u"sqldatetime";
+    case FieldType::WideString:
+    case FieldType::String:
+        return t == u"string" || t == u"string.uni";
+    case FieldType::WideMemo:
+        return t == u"bin.hex" && subtype.compare(u"Binary", Qt::CaseInsensitive) != 0;
+    }
+    return false;
+}
+
+// ---- writing ----
+
+// Writes into a byte buffer through a raw pointer; each value first makes room for its worst case.
+class Escritor
+{
+public:
+    explicit Escritor(QByteArray &saida)
+        : m_s(saida)
+    {
+        m_usado = m_s.size();
+    }
+    ~Escritor() { m_s.resize(m_usado); }
+    Escritor(const Escritor &) = delete;
+    Escritor &operator=(const Escritor &) = delete;
+
+    char *espaco(qsizetype n)
+    {
+        if (m_usado + n > m_s.size())
+            m_s.resize(std::max<qsizetype>(m_s.capacity(), (m_usado + n) * 3 / 2 + 4096));
+        return m_s.data() + m_usado;
+    }
+    void avanca(char *ate) { m_usado = ate - m_s.data(); }
+
+    void texto(const char *t, qsizetype n)
+    {
+        char *p = espaco(n);
+        std::memcpy(p, t, static_cast<size_t>(n));
+        avanca(p + n);
+    }
+    void texto(const char *t) { texto(t, static_cast<qsizetype>(std::strlen(t))); }
+    void bytes(const QByteArray &b) { texto(b.constData(), b.size()); }
+    void caractere(char c)
+    {
+        char *p = espaco(1);
+        *p++ = c;
+        avanca(p);
+    }
+    void inteiro(qint64 n)
+    {
+        char *p = espaco(24);
+        avanca(std::to_chars(p, p + 24, n).ptr);
+    }
+    void real(double d)
+    {
+        char *p = espaco(32);
+        avanca(std::to_chars(p, p + 32, d).ptr);
+    }
+    static char *digitos(char *p, int n, int casas)
+    {
+        for (int i = casas - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        return p + casas;
+    }
+    // yyyymmddThh:nn:sszzz
+    void dataHora(double valor)
+    {
+        double dias = std::floor(valor);
+        qint64 ms = std::llround((valor - dias) * 86400000.0);
+        if (valor < 0) {
+            // Before the epoch the fraction counts forward from the day's start.
+            dias = std::trunc(valor);
+            ms = std::llround(std::fabs(valor - dias) * 86400000.0);
+        }
+        if (ms >= 86400000) {
+            ms -= 86400000;
+            dias += 1;
+        }
+        int ano = 0, mes = 0, dia = 0;
+        QDate::fromJulianDay(kJulianoEpoca + static_cast<qint64>(dias)).getDate(&ano, &mes, &dia);
+        const int segs = static_cast<int>(ms / 1000);
+        char *p = espaco(24);
+        p = digitos(p, std::clamp(ano, 0, 9999), 4);
+        p = digitos(p, mes, 2);
+        p = digitos(p, dia, 2);
+        *p++ = 'T';
+        p = digitos(p, segs / 3600, 2);
+        *p++ = ':';
+        p = digitos(p, segs / 60 % 60, 2);
+        *p++ = ':';
+        p = digitos(p, segs % 60, 2);
+        p = digitos(p, static_cast<int>(ms % 1000), 3);
+        avanca(p);
+    }
+    // An attribute value: markup escaped, everything outside printable ASCII as a reference. 8-bit
+    // fields write their code page's byte values, Unicode fields their code points.
+    void valorTexto(const QString &t, bool ansi)
+    {
+        const QChar *q = t.constData();
+        const qsizetype n = t.size();
+        char *p = espaco(n * 10);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = q[i].unicode();
+            if (c >= 0x20 && c < 0x7f) {
+                switch (c) {
+                case u'&':
+                    std::memcpy(p, "&amp;", 5);
+                    p += 5;
+                    break;
+                case u'<':
+                    std::memcpy(p, "&lt;", 4);
+                    p += 4;
+                    break;
+                case u'>':
+                    std::memcpy(p, "&gt;", 4);
+                    p += 4;
+                    break;
+                case u'"':
+                    std::memcpy(p, "&quot;", 6);
+                    p += 6;
+                    break;
+                default:
+                    *p++ = static_cast<char>(c);
+                }
+                continue;
+            }
+            uint ponto = c;
+            if (ansi) {
+                // Windows-1252 agrees with Unicode from 0xA0 up; the rest goes through the converter.
+                if (c < 0xa0 || c > 0xff)
+                    ponto = static_cast<unsigned char>(CodePage::paraAnsi(QString(q[i])).at(0));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && q[i + 1].isLowSurrogate()) {
+                ponto = QChar::surrogateToUcs4(c, q[i + 1].unicode());
+                ++i;
+            } else if (c == 0 || QChar::isSurrogate(c)) {
+                *p++ = '?'; // XML cannot carry these
+                continue;
+            }
+            *p++ = '&';
+            *p++ = '#';
+            p = std::to_chars(p, p + 8, ponto).ptr;
+            *p++ = ';';
+        }
+        avanca(p);
+    }
+
+private:
+    QByteArray &m_s;
+    qsizetype m_usado = 0;
+};
+
+void escreveValor(Escritor &e, const Field &campo, const QVariant &v)
+{
+    switch (campo.dataType()) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        e.inteiro(comoInteiro(v));
+        break;
+    case FieldType::Float:
+        e.real(comoDouble(v));
+        break;
+    case FieldType::DateTime:
+        e.dataHora(comoDouble(v));
+        break;
+    case FieldType::String:
+        e.valorTexto(comoTexto(v), true);
+        break;
+    case FieldType::WideString:
+    case FieldType::WideMemo:
+        e.valorTexto(comoTexto(v), false);
+        break;
+    }
+}
+
+struct Saida
+{
+    const std::vector<QVariant> *valores;
+    int rowState; // 0: none
+    Registro *registro = nullptr; // set when valores are the row's current values
+};
+
+struct Triplo
+{
+    quint64 seq;
+    int novo;
+    int anterior;
+    int tipo;
+};
+
+// ---- reading ----
+
+bool leInteiro(const char *s, qint64 &n)
+{
+    while (*s == ' ')
+        ++s;
+    const char *fim = s + std::strlen(s);
+    if (*s == '+')
+        ++s;
+    const auto r = std::from_chars(s, fim, n);
+    return r.ec == std::errc() && r.ptr == fim;
+}
+
+bool leReal(const char *s, double &d)
+{
+    while (*s == ' ')
+        ++s;
+    const size_t n = std::strlen(s);
+    if (n == 0 || n > 64)
+        return false;
+    char b[72];
+    std::memcpy(b, s, n + 1);
+    for (size_t i = 0; i < n; ++i)
+        if (b[i] == ',')
+            b[i] = '.';
+    const char *inicio = b[0] == '+' ? b + 1 : b;
+    const auto r = std::from_chars(inicio, b + n, d);
+    return r.ec == std::errc() && r.ptr == b + n && std::isfinite(d);
+}
+
+int digitos(const char *&s, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (*s < '0' || *s > '9')
+            return -1;
+        v = v * 10 + (*s++ - '0');
+    }
+    return v;
+}
+
+// yyyymmdd, yyyy-mm-dd, then optionally T or blank and hh:nn[:ss[zzz|.zzz]], or hh:nn:sszzz alone.
+bool leDataHora(const char *s, double &valor)
+{
+    const char *p = s;
+    int ano = digitos(p, 4);
+    if (ano < 0)
+        return false;
+    if (*p == '-')
+        ++p;
+    const int mes = digitos(p, 2);
+    if (*p == '-')
+        ++p;
+    const int dia = digitos(p, 2);
+    if (mes < 0 || dia < 0)
+        return false;
+    const QDate d(ano, mes, dia);
+    if (!d.isValid())
+        return false;
+    qint64 ms = 0;
+    if (*p == 'T' || *p == ' ') {
+        ++p;
+        const int h = digitos(p, 2);
+        if (h < 0 || *p++ != ':')
+            return false;
+        const int mi = digitos(p, 2);
+        if (mi < 0)
+            return false;
+        int se = 0, mil = 0;
+        if (*p == ':') {
+            ++p;
+            se = digitos(p, 2);
+            if (se < 0)
+                return false;
+            if (*p == '.')
+                ++p;
+            if (*p) {
+                mil = digitos(p, 3);
+                if (mil < 0)
+                    return false;
+            }
+        }
+        if (h > 23 || mi > 59 || se > 59)
+            return false;
+        ms = ((h * 60 + mi) * 60 + se) * 1000LL + mil;
+    }
+    if (*p)
+        return false;
+    const double dias = static_cast<double>(d.toJulianDay() - kJulianoEpoca);
+    const double fracao = static_cast<double>(ms) / 86400000.0;
+    valor = dias >= 0 ? dias + fracao : dias - fracao;
+    return true;
+}
+
+QString leTexto(const char *s, bool ansi)
+{
+    const size_t n = std::strlen(s);
+    bool ascii = true;
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(s, static_cast<qsizetype>(n));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8(QByteArrayView(s, static_cast<qsizetype>(n)));
+    if (utf8.hasError())
+        return CodePage::deAnsi(QByteArray(s, static_cast<qsizetype>(n))); // bytes of a file written in the code page
+    if (ansi) {
+        // An 8-bit field's references are the code page's byte values.
+        for (QChar &c : t)
+            if (c.unicode() >= 0x80 && c.unicode() <= 0x9f)
+                c = CodePage::deAnsi(QByteArray(1, static_cast<char>(c.unicode()))).at(0);
+    }
+    return t;
+}
+
+[[noreturn]] void invalido(const QString &porque)
+{
+    throw Erro(QStringLiteral("O arquivo não é um pacote de dados válido: %1").arg(porque));
+}
+
+QVariant leValor(const Field &campo, const char *s)
+{
+    switch (campo.dataType()) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        qint64 n = 0;
+        if (!leInteiro(s, n) || n < -2147483648LL || n > 2147483647LL
+            || (campo.dataType() == FieldType::SmallInt && (n < -32768 || n > 32767)))
+            invalido(QStringLiteral("valor '%1' do campo %2").arg(QString::fromUtf8(s), campo.fieldName()));
+        return QVariant(static_cast<int>(n));
+    }
+    case FieldType::Float: {
+        double d = 0;
+        if (!leReal(s, d))
+            invalido(QStringLiteral("valor '%1' do campo %2").arg(QString::fromUtf8(s), campo.fieldName()));
+        return QVariant(d);
+    }
+    case FieldType::DateTime: {
+        double d = 0;
+        if (!leDataHora(s, d))
+            invalido(QStringLiteral("valor '%1' do campo %2").arg(QString::fromUtf8(s), campo.fieldName()));
+        return QVariant(d);
+    }
+    case FieldType::String: {
+        QString t = leTexto(s, true);
+        if (t.size() > campo.size())
+            t.truncate(campo.size());
+        return QVariant(t);
+    }
+    case FieldType::WideString: {
+        QString t = leTexto(s, false);
+        if (t.size() > campo.size())
+            t.truncate(campo.size());
+        return QVariant(t);
+    }
+    case FieldType::WideMemo:
+        return QVariant(leTexto(s, false));
+    }
+    return {};
+}
+
+// The previous text read for a field: rows of one day repeat the programme, client and type,
+// and an equal text shares the string read before.
+struct UltimoTexto
+{
+    QByteArray bruto;
+    QVariant valor;
+};
+
+struct Linha
+{
+    std::vector<QVariant> valores;
+    quint64 presente = 0; // one bit per declared field; fields past the 64th count as present when set
+    int rowState = -1;
+
+    bool tem(size_t campo) const { return campo < 64 ? (presente >> campo & 1) != 0 : true; }
+    void marca(size_t campo)
+    {
+        if (campo < 64)
+            presente |= quint64(1) << campo;
+    }
+};
+
+} // namespace
+
+QByteArray DataPacket::write(const ClientDataSet &ds)
+{
+    QByteArray saida;
+    write(ds, saida);
+    return saida;
+}
+
+void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
+{
+    const auto campos = ds.dataFields();
+    const auto &linhas = ds.store();
+
+    saida.resize(0); // keeps the buffer of an earlier save
+    saida.reserve(static_cast<qsizetype>(4096 + linhas.size() * (campos.size() * 24 + 24)));
+    {
+        Escritor e(saida);
+        e.texto("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+        std::vector<QByteArray> prefixos;
+        for (const Field *f : campos) {
+            const TipoPacote t = tipoDoCampo(f->dataType());
+            e.texto("<FIELD attrname=\"");
+            e.valorTexto(f->fieldName(), false);
+            e.texto("\" fieldtype=\"");
+            e.texto(t.fieldtype);
+            e.texto("\"");
+            if (f->dataType() == FieldType::AutoInc)
+                e.texto(" readonly=\"true\"");
+            if (t.subtype) {
+                e.texto(" SUBTYPE=\"");
+                e.texto(t.subtype);
+                e.texto("\"");
+            }
+            if (f->dataType() == FieldType::String || f->dataType() == FieldType::WideString) {
+                e.texto(" WIDTH=\"");
+                e.inteiro(f->dataType() == FieldType::WideString ? f->size() * 2 : f->size());
+                e.texto("\"");
+            }
+            e.texto("/>");
+            QByteArray nome;
+            {
+                Escritor en(nome);
+                en.valorTexto(f->fieldName(), false);
+            }
+            prefixos.push_back(" " + nome + "=\"");
+        }
+        e.texto("</FIELDS>");
+
+        // Row numbers: each row's first version stands in store order; later versions follow.
+        std::vector<Saida> ordem;
+        std::vector<std::pair<quint64, Saida>> depois; // (creation sequence, version)
+        std::vector<Triplo> triplos;
+        ordem.reserve(linhas.size());
+        struct Pendente
+        {
+            const Registro *r;
+            size_t versao; // index into historico, or historico.size() for the live values
+        };
+        std::vector<std::pair<quint64, Pendente>> tardios;
+        std::vector<int> numeroRaiz(linhas.size(), 0);
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            const Registro &r = *linhas[i];
+            if (r.descartado)
+                continue;
+            const bool inserido = r.estado == Registro::Estado::Inserido;
+            const bool temHistorico = !r.historico.empty();
+            int estadoRaiz = 0;
+            if (inserido)
+                estadoRaiz = 4;
+            else if (temHistorico)
+                estadoRaiz = 1;
+            if (r.apagado && !temHistorico)
+                estadoRaiz = 2;
+            ordem.push_back({ temHistorico ? &r.historico[0].valores : &r.valores, estadoRaiz,
+                temHistorico ? nullptr : const_cast<Registro *>(&r) });
+            numeroRaiz[i] = static_cast<int>(ordem.size());
+            if (inserido)
+                triplos.push_back({ r.seqInsercao, numeroRaiz[i], 0, 4 });
+            for (size_t k = 1; k <= r.historico.size(); ++k)
+                tardios.push_back({ r.historico[k - 1].seq, { &r, k } });
+            if (r.apagado && !temHistorico)
+                triplos.push_back({ r.seqApagado, numeroRaiz[i], numeroRaiz[i], 2 });
+        }
+        std::stable_sort(
+            tardios.begin(), tardios.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        // Row numbers of the versions of rows with a history (few).
+        QHash<QPair<const Registro *, size_t>, int> numeroVersao;
+        for (size_t i = 0; i < linhas.size(); ++i)
+            if (numeroRaiz[i] && !linhas[i]->historico.empty())
+                numeroVersao.insert({ linhas[i].get(), 0 }, numeroRaiz[i]);
+        for (const auto &[seq, p] : tardios) {
+            const bool viva = p.versao == p.r->historico.size();
+            const std::vector<QVariant> &valores = viva ? p.r->valores : p.r->historico[p.versao].valores;
+            int estado = 8;
+            if (viva && p.r->apagado)
+                estado = 2;
+            ordem.push_back({ &valores, estado, viva ? const_cast<Registro *>(p.r) : nullptr });
+            const int numero = static_cast<int>(ordem.size());
+            numeroVersao.insert({ p.r, p.versao }, numero);
+            triplos.push_back({ seq, numero, numeroVersao.value({ p.r, p.versao - 1 }), 8 });
+            if (viva && p.r->apagado)
+                triplos.push_back({ p.r->seqApagado, numero, numero, 2 });
+        }
+        std::stable_sort(
+            triplos.begin(), triplos.end(), [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; });
+
+        e.texto("<PARAMS");
+        if (!triplos.empty()) {
+            e.texto(" CHANGE_LOG=\"");
+            for (size_t i = 0; i < triplos.size(); ++i) {
+                if (i)
+                    e.texto(" ");
+                e.inteiro(triplos[i].novo);
+                e.texto(" ");
+                e.inteiro(triplos[i].anterior);
+                e.texto(" ");
+                e.inteiro(triplos[i].tipo);
+            }
+            e.texto("\"");
+        }
+        e.texto(" AUTOINCVALUE=\"");
+        e.inteiro(ds.m_autoInc);
+        e.texto("\"/></METADATA><ROWDATA>");
+        auto atributos = [&](Escritor &w, const std::vector<QVariant> &valores) {
+            for (size_t c = 0; c < campos.size(); ++c) {
+                const QVariant &v = valores[static_cast<size_t>(campos[c]->index())];
+                if (!v.isValid())
+                    continue;
+                w.bytes(prefixos[c]);
+                escreveValor(w, *campos[c], v);
+                w.caractere('"');
+            }
+        };
+        auto elemento = [&](Escritor &w, const Saida &s) {
+            w.texto("<ROW", 4);
+            if (s.rowState) {
+                w.texto(" RowState=\"", 11);
+                w.inteiro(s.rowState);
+                w.caractere('"');
+            }
+            atributos(w, *s.valores);
+            w.texto("/>", 2);
+        };
+        for (const Saida &s : ordem) {
+            if (!s.registro) {
+                elemento(e, s);
+                continue;
+            }
+            // The cached element holds the row state it was written with.
+            if (s.registro->pacote.isEmpty() || s.registro->pacoteEstado != s.rowState) {
+                s.registro->pacote.resize(0);
+                Escritor w(s.registro->pacote);
+                elemento(w, s);
+                s.registro->pacoteEstado = static_cast<std::uint8_t>(s.rowState);
+            }
+            e.bytes(s.registro->pacote);
+        }
+        e.texto("</ROWDATA></DATAPACKET>");
+    }
+}
+
+void DataPacket::read(ClientDataSet &ds, QByteArray packet)
+{
+    pugi::xml_document doc;
+    // Parsed in place: the bytes are copied only when the caller still shares them.
+    const pugi::xml_parse_result ok = doc.load_buffer_inplace(
+        packet.data(), static_cast<size_t>(packet.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!ok)
+        invalido(QString::fromUtf8(ok.description()));
+    const pugi::xml_node raiz = doc.child("DATAPACKET");
+    const pugi::xml_node meta = raiz.child("METADATA");
+    const pugi::xml_node camposXml = meta.child("FIELDS");
+    if (!raiz || !meta || !camposXml)
+        invalido(QStringLiteral("faltam DATAPACKET, METADATA ou FIELDS"));
+
+    const auto campos = ds.dataFields();
+    std::vector<QByteArray> nomes;
+    size_t n = 0;
+    for (pugi::xml_node f = camposXml.child("FIELD"); f; f = f.next_sibling("FIELD"), ++n) {
+        const QString nome = QString::fromUtf8(f.attribute("attrname").value());
+        const QString tipo = QString::fromUtf8(f.attribute("fieldtype").value());
+        QString sub = QString::fromUtf8(f.attribute("SUBTYPE").value());
+        if (sub.isEmpty())
+            sub = QString::fromUtf8(f.attribute("subtype").value());
+        if (n >= campos.size() || campos[n]->fieldName().compare(nome, Qt::CaseInsensitive) != 0
+            || !tipoCompativel(campos[n]->dataType(), tipo, sub))
+            throw Erro(QStringLiteral("O pacote de dados declara outros campos (%1 %2)").arg(nome, tipo));
+        nomes.push_back(nome.toUtf8());
+    }
+    if (n != campos.size())
+        throw Erro(
+            QStringLiteral("O pacote de dados declara outros campos (%1 em vez de %2)").arg(n).arg(campos.size()));
+
+    const pugi::xml_node params = meta.child("PARAMS");
+    qint64 autoInc = 1;
+    if (const pugi::xml_attribute a = params.attribute("AUTOINCVALUE"); a && !leInteiro(a.value(), autoInc))
+        invalido(QStringLiteral("AUTOINCVALUE"));
+    std::vector<qint64> numeros;
+    {
+        const char *p = params.attribute("CHANGE_LOG").value();
+        const char *fimLog = p + std::strlen(p);
+        while (*p) {
+            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+                ++p;
+            if (!*p)
+                break;
+            qint64 v = 0;
+            const auto r = std::from_chars(p, fimLog, v);
+            if (r.ec != std::errc())
+                invalido(QStringLiteral("CHANGE_LOG"));
+            numeros.push_back(v);
+            p = r.ptr;
+        }
+        if (numeros.size() % 3)
+            invalido(QStringLiteral("CHANGE_LOG"));
+    }
+
+    // Rows of ROWDATA, with their values as written.
+    std::vector<UltimoTexto> ultimos(campos.size());
+    std::vector<Linha> linhas;
+    linhas.reserve(static_cast<size_t>(packet.size() / 256 + 16));
+    for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
+        Linha l;
+        l.valores.resize(static_cast<size_t>(ds.fieldCount()));
+        size_t proximo = 0;
+        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+            const char *nome = a.name();
+            if (std::strcmp(nome, "RowState") == 0) {
+                qint64 s = 0;
+                if (!leInteiro(a.value(), s))
+                    invalido(QStringLiteral("RowState"));
+                l.rowState = static_cast<int>(s & 0xff);
+                continue;
+            }
+            size_t c = campos.size();
+            if (proximo < campos.size() && std::strcmp(nomes[proximo].constData(), nome) == 0)
+                c = proximo;
+            else
+                for (size_t k = 0; k < campos.size(); ++k)
+                    if (qstricmp(nomes[k].constData(), nome) == 0) {
+                        c = k;
+                        break;
+                    }
+            if (c == campos.size())
+                continue; // an attribute of no declared field
+            proximo = c + 1;
+            QVariant &destino = l.valores[static_cast<size_t>(campos[c]->index())];
+            if (campos[c]->isTextType()) {
+                UltimoTexto &u = ultimos[c];
+                const char *bruto = a.value();
+                if (u.valor.isValid() && std::strcmp(u.bruto.constData(), bruto) == 0) {
+                    destino = u.valor;
+                } else {
+                    destino = leValor(*campos[c], bruto);
+                    u.bruto = QByteArray(bruto);
+                    u.valor = destino;
+                }
+            } else {
+                destino = leValor(*campos[c], a.value());
+            }
+            l.marca(c);
+        }
+        linhas.push_back(std::move(l));
+    }
+
+    // The change log: which version replaced which, which rows were inserted or deleted.
+    const size_t total = linhas.size();
+    std::vector<int> anterior(total, 0), seguinte(total, 0);
+    std::vector<quint64> seqInsercao(total, 0), seqApagado(total, 0), seqSubstituida(total, 0);
+    auto indice = [&](qint64 numero) -> int {
+        if (numero < 1 || numero > static_cast<qint64>(total))
+            invalido(QStringLiteral("CHANGE_LOG aponta a linha %1").arg(numero));
+        return static_cast<int>(numero - 1);
+    };
+    for (size_t t = 0; t < numeros.size(); t += 3) {
+        const quint64 seq = t / 3 + 1;
+        const int tipo = static_cast<int>(numeros[t + 2]);
+        const int a = indice(numeros[t]);
+        if (tipo & 8) {
+            const int b = indice(numeros[t + 1]);
+            if (b >= a || seguinte[static_cast<size_t>(b)] || anterior[static_cast<size_t>(a)])
+                invalido(QStringLiteral("CHANGE_LOG com versões fora de ordem"));
+            anterior[static_cast<size_t>(a)] = b + 1;
+            seguinte[static_cast<size_t>(b)] = a + 1;
+            seqSubstituida[static_cast<size_t>(b)] = seq;
+        }
+        if (tipo & 4)
+            seqInsercao[static_cast<size_t>(a)] = seq;
+        if (tipo & 2)
+            seqApagado[static_cast<size_t>(a)] = seq;
+    }
+    // Rows written without a change log still say what they are.
+    for (size_t i = 0; i < total; ++i) {
+        if (linhas[i].rowState < 0)
+            continue;
+        if ((linhas[i].rowState & 2) && !seqApagado[i])
+            seqApagado[i] = numeros.size() / 3 + 1;
+        if ((linhas[i].rowState & 4) && !seqInsercao[i] && !anterior[i])
+            seqInsercao[i] = numeros.size() / 3 + 1;
+    }
+
+    std::vector<std::unique_ptr<Registro>> store;
+    for (size_t i = 0; i < total; ++i) {
+        if (anterior[i])
+            continue; // a later version: part of its first version's row
+        auto r = std::make_unique<Registro>();
+        std::vector<QVariant> valores = std::move(linhas[i].valores);
+        size_t v = i;
+        const bool inserido = seqInsercao[i] != 0;
+        while (seguinte[v]) {
+            r->historico.push_back(Versao {
+                valores, seqSubstituida[v], static_cast<std::uint8_t>(r->historico.empty() ? (inserido ? 4 : 1) : 8) });
+            const size_t w = static_cast<size_t>(seguinte[v] - 1);
+            // A field a later version leaves out keeps its value.
+            for (size_t c = 0; c < campos.size(); ++c)
+                if (linhas[w].tem(c) && linhas[w].valores[static_cast<size_t>(campos[c]->index())].isValid()) {
+                    const size_t s = static_cast<size_t>(campos[c]->index());
+                    valores[s] = linhas[w].valores[s];
+                }
+            v = w;
+        }
+        r->valores = std::move(valores);
+        r->estado = inserido ? Registro::Estado::Inserido
+                             : (r->historico.empty() ? Registro::Estado::Inalterado : Registro::Estado::Modificado);
+        r->seqInsercao = seqInsercao[i];
+        if (seqApagado[v]) {
+            r->apagado = true;
+            r->seqApagado = seqApagado[v];
+        }
+        store.push_back(std::move(r));
+    }
+
+    qint32 maiorId = 0;
+    for (const Field *f : campos)
+        if (f->dataType() == FieldType::AutoInc)
+            for (const auto &r : store)
+                maiorId = std::max(maiorId, r->valores[static_cast<size_t>(f->index())].toInt());
+    ds.setStore(std::move(store));
+    for (auto &r : ds.store())
+        ds.calculate(*r);
+    // The next value never falls back to one already given.
+    ds.m_autoInc = static_cast<qint32>(std::clamp<qint64>(std::max<qint64>(autoInc, maiorId + 1), 1, 2147483647));
+    ds.m_changeSeq = numeros.size() / 3 + 1;
+}
+
+} // namespace dados

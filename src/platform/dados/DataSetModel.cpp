@@ -1,0 +1,181 @@
+#include "DataSetModel.h"
+
+#include "DataSet.h"
+#include "Field.h"
+#include "PapeisGrade.h"
+#include "Tratador.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace dados {
+
+DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
+{
+    connect(dataSet, &DataSet::dataReset, this, &DataSetModel::reset);
+    connect(dataSet, &DataSet::stateChanged, this, &DataSetModel::reset);
+    connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(dataSet, &DataSet::currentChanged, this, &DataSetModel::followCurrent);
+    setColumns({});
+}
+
+DataSetModel::~DataSetModel() = default;
+
+void DataSetModel::setColumns(const QList<Column> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_fields.clear();
+    if (m_columns.isEmpty() && m_dataSet) {
+        for (int i = 0; i < m_dataSet->fieldCount(); ++i)
+            if (m_dataSet->field(i).isVisible())
+                m_columns.append(Column { m_dataSet->field(i).fieldName(), QString(), 0 });
+    }
+    for (const Column &c : m_columns)
+        m_fields.append(m_dataSet ? m_dataSet->findField(c.fieldName) : nullptr);
+    endResetModel();
+}
+
+int DataSetModel::columnCountOfFields() const
+{
+    return static_cast<int>(m_fields.size());
+}
+
+Field *DataSetModel::fieldAt(int column) const
+{
+    if (column < 0 || column >= m_fields.size())
+        return nullptr;
+    // Fields of a query without declared fields are made anew at each open.
+    Field *f = m_dataSet ? m_dataSet->findField(m_columns.at(column).fieldName) : nullptr;
+    return f;
+}
+
+int DataSetModel::columnWidth(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return 0;
+    if (m_columns.at(column).width > 0)
+        return m_columns.at(column).width;
+    const Field *f = fieldAt(column);
+    return f ? f->displayWidth() : 0;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_dataSet)
+        return 0;
+    return m_dataSet->shownRowCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+DataSetModel::Cell DataSetModel::cellStyle(int row, int column) const
+{
+    Cell c;
+    c.dataSet = m_dataSet;
+    c.field = fieldAt(column);
+    c.row = row;
+    c.selected = m_dataSet && row == m_dataSet->currentRow();
+    if (m_paintHook && m_dataSet)
+        m_dataSet->withActiveRow(row, [&] { m_paintHook(c); });
+    return c;
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_dataSet)
+        return {};
+    const Field *f = fieldAt(index.column());
+    if (!f)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return f->displayTextOf(m_dataSet->valueAt(index.row(), *f));
+    case Qt::ForegroundRole: {
+        const Cell c = cellStyle(index.row(), index.column());
+        return c.text.isValid() ? QVariant(c.text) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const Cell c = cellStyle(index.row(), index.column());
+        return c.background.isValid() ? QVariant(c.background) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    const Field *f = fieldAt(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (!m_columns.at(section).title.isEmpty())
+            return m_columns.at(section).title;
+        return f ? f->displayLabel() : m_columns.at(section).fieldName;
+    case ui::PapelTagCampo:
+        return f ? f->tag() : 0;
+    case Qt::SizeHintRole:
+        if (const int w = columnWidth(section); w > 0)
+            return QSize(w, 0);
+        return {};
+    default:
+        return {};
+    }
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+    followCurrent();
+}
+
+void DataSetModel::attach(QTableView *view)
+{
+    m_view = view;
+    view->setModel(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < columnCount(); ++c)
+        if (const int w = columnWidth(c); w > 0)
+            view->setColumnWidth(c, w);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &atual, const QModelIndex &) {
+            if (m_moving || !atual.isValid() || !m_dataSet || atual.row() == m_dataSet->currentRow())
+                return;
+            const int destino = atual.row() + 1;
+            ui::executaTratado([this, destino] { m_dataSet->setRecNo(destino); });
+            followCurrent();
+        });
+    followCurrent();
+}
+
+void DataSetModel::followCurrent()
+{
+    if (!m_view || !m_dataSet || !m_view->selectionModel())
+        return;
+    const int linha = m_dataSet->currentRow();
+    m_moving = true;
+    if (linha >= 0 && linha < rowCount()) {
+        const QModelIndex i = index(linha, std::max(0, m_view->currentIndex().column()));
+        m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        m_view->selectionModel()->clearSelection();
+    }
+    m_moving = false;
+}
+
+} // namespace dados

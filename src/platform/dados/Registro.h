@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QVariant>
+
+#include <cstdint>
+#include <vector>
+
+namespace dados {
+
+// Quick reads of the values a row keeps (int, double or QString), without QVariant's conversions.
+inline double comoDouble(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    default:
+        return v.toDouble();
+    }
+}
+
+inline qint64 comoInteiro(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int *>(v.constData());
+    return v.toLongLong();
+}
+
+inline QString comoTexto(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(v.constData());
+    return v.toString();
+}
+
+// One earlier version of a row in the client dataset's change log.
+struct Versao
+{
+    std::vector<QVariant> valores;
+    quint64 seq = 0; // when the change that replaced it was made
+    std::uint8_t rowState = 0; // as the packet writes it: 1 original, 4 inserted, 8 modified
+};
+
+// A row of a dataset: one value per field (slot = the field's index; lookup slots stay null).
+struct Registro
+{
+    enum class Estado : std::uint8_t { Inalterado, Inserido, Modificado };
+
+    quint64 id = 0; // the bookmark
+    quint64 seq = 0; // store order among rows with equal index keys
+    std::vector<QVariant> valores;
+    // Change log of the client dataset.
+    Estado estado = Estado::Inalterado;
+    bool apagado = false; // deleted, kept for the change log
+    bool descartado = false; // to be freed (a deleted row that was never saved)
+    quint64 seqInsercao = 0; // change sequence of the insert
+    quint64 seqApagado = 0; // change sequence of the delete
+    std::vector<Versao> historico; // earlier versions, original first
+    // The packet writer's attributes for the current values, kept until they change: a save after
+    // every change then writes the unchanged rows by copying.
+    QByteArray pacote;
+    std::uint8_t pacoteEstado = 0;
+};
+
+} // namespace dados

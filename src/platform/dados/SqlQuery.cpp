@@ -1,0 +1,453 @@
+#include "SqlQuery.h"
+
+#include "AccessSql.h"
+#include "CodePage.h"
+#include "Erro.h"
+#include "Registro.h"
+#include "SqlConnection.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace dados {
+
+namespace {
+
+FieldType tipoDaColuna(const QSqlField &coluna)
+{
+    switch (coluna.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldType::DateTime;
+    default:
+        return FieldType::WideString;
+    }
+}
+
+} // namespace
+
+SqlQuery::SqlQuery(QObject *parent)
+    : DataSet(parent)
+{ }
+
+SqlQuery::~SqlQuery()
+{
+    if (m_connection)
+        m_connection->detach(this);
+}
+
+void SqlQuery::setConnection(SqlConnection *connection)
+{
+    if (m_connection == connection)
+        return;
+    close();
+    if (m_connection)
+        m_connection->detach(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->attach(this);
+}
+
+QString SqlQuery::sqlText() const
+{
+    return m_sql.join(u'\n');
+}
+
+QString SqlQuery::table() const
+{
+    if (!m_updateOptions.updateTableName.isEmpty())
+        return m_updateOptions.updateTableName;
+    static const QRegularExpression de(
+        QStringLiteral("\\bfrom\\s+\\[?([A-Za-z_][A-Za-z0-9_]*)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = de.match(sqlText());
+    if (!m.hasMatch())
+        throw Erro(QStringLiteral("%1: tabela a atualizar não encontrada no SQL").arg(objectName()));
+    return m.captured(1);
+}
+
+const Field *SqlQuery::keyField() const
+{
+    const Field *f = findField(m_updateOptions.keyFields);
+    if (!f)
+        throw Erro(QStringLiteral("%1: campo chave '%2' não encontrado").arg(objectName(), m_updateOptions.keyFields));
+    return f;
+}
+
+namespace {
+
+QString nomeColuna(const SqlConnection &c, const QString &nome)
+{
+    if (c.dialect() == SqlConnection::Dialect::Access)
+        return u'[' + nome + u']';
+    return u'"' + QString(nome).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QVariant paraBanco(const SqlConnection &c, const Field &f, const QVariant &v)
+{
+    if (!v.isValid()) {
+        switch (f.dataType()) {
+        case FieldType::Float:
+        case FieldType::DateTime:
+            return QVariant(QMetaType(QMetaType::Double));
+        case FieldType::AutoInc:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            return QVariant(QMetaType(QMetaType::Int));
+        default:
+            return QVariant(QMetaType(QMetaType::QString));
+        }
+    }
+    if (f.dataType() == FieldType::DateTime) {
+        if (c.dialect() == SqlConnection::Dialect::Sqlite)
+            return AccessSql::isoText(v.toDouble());
+        return DataHora::paraQDateTime(v.toDouble());
+    }
+    return v;
+}
+
+QVariant doBanco(const Field &f, const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (f.dataType()) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return QVariant(v.toInt());
+    case FieldType::Float:
+        return QVariant(v.toDouble());
+    case FieldType::DateTime: {
+        double d = 0;
+        if (!AccessSql::readDateTime(v, d))
+            return {};
+        return QVariant(d);
+    }
+    case FieldType::String:
+        return QVariant(CodePage::ajusta(v.toString(), f.size()));
+    case FieldType::WideString:
+    case FieldType::WideMemo:
+        return QVariant(v.toString());
+    }
+    return {};
+}
+
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return a.toDouble() == b.toDouble();
+}
+
+void executa(QSqlQuery &q, const QString &sql, const QVariantList &valores)
+{
+    if (!q.prepare(sql))
+        throw Erro(QStringLiteral("Erro no SQL: %1\n%2").arg(q.lastError().text(), sql));
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw Erro(QStringLiteral("Erro no banco de dados: %1").arg(q.lastError().text()));
+}
+
+} // namespace
+
+int SqlQuery::execute(SqlConnection &connection, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(connection.database());
+    executa(q, connection.translate(sql), values);
+    return q.numRowsAffected();
+}
+
+void SqlQuery::doOpen()
+{
+    if (!m_connection || !m_connection->connected())
+        throw Erro(QStringLiteral("%1: a conexão com o banco de dados está fechada").arg(objectName()));
+    fetch();
+}
+
+namespace {
+
+// Reads one column of the current SQLite row as the field keeps it.
+QVariant daColuna(sqlite3_stmt *st, int c, const Field &f)
+{
+    const int tipo = sqlite3_column_type(st, c);
+    if (tipo == SQLITE_NULL)
+        return {};
+    switch (f.dataType()) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return QVariant(sqlite3_column_int(st, c));
+    case FieldType::Float:
+        return QVariant(sqlite3_column_double(st, c));
+    case FieldType::DateTime: {
+        double d = 0;
+        if (tipo == SQLITE_TEXT) {
+            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            if (!AccessSql::readDateTime(QByteArrayView(t, sqlite3_column_bytes(st, c)), d))
+                return {};
+            return QVariant(d);
+        }
+        return QVariant(sqlite3_column_double(st, c));
+    }
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::WideMemo: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        QString texto = QString::fromUtf8(t, sqlite3_column_bytes(st, c));
+        if (f.dataType() == FieldType::String)
+            texto = CodePage::ajusta(texto, f.size());
+        return QVariant(texto);
+    }
+    }
+    return {};
+}
+
+sqlite3 *handleSqlite(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+} // namespace
+
+// Declared fields over SQLite are read straight through the C API on the driver's own handle:
+// opening large tables is the program's hot path.
+bool SqlQuery::fetchSqlite()
+{
+    if (m_connection->dialect() != SqlConnection::Dialect::Sqlite || fieldCount() == 0)
+        return false;
+    sqlite3 *db = handleSqlite(m_connection->database());
+    if (!db)
+        return false;
+    const QByteArray sql = m_connection->translate(sqlText()).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw Erro(QStringLiteral("%1: não foi possível abrir a consulta: %2\n%3")
+                       .arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db)), sqlText()));
+    struct Fecha
+    {
+        sqlite3_stmt *st;
+        ~Fecha() { sqlite3_finalize(st); }
+    } fecha { st };
+    std::vector<std::pair<const Field *, int>> mapa;
+    const int colunas = sqlite3_column_count(st);
+    for (const Field *f : dataFields()) {
+        int achada = -1;
+        for (int c = 0; c < colunas && achada < 0; ++c)
+            if (f->fieldName().compare(QString::fromUtf8(sqlite3_column_name(st, c)), Qt::CaseInsensitive) == 0)
+                achada = c;
+        if (achada < 0)
+            throw Erro(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), f->fieldName()));
+        mapa.emplace_back(f, achada);
+    }
+    const bool calcula = hasCalculatedFields();
+    store().clear();
+    int r;
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        Registro &novo = newRecord();
+        for (const auto &[f, coluna] : mapa)
+            novo.valores[static_cast<size_t>(f->index())] = daColuna(st, coluna, *f);
+        if (calcula)
+            calculate(novo);
+    }
+    if (r != SQLITE_DONE)
+        throw Erro(
+            QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db))));
+    return true;
+}
+
+void SqlQuery::fetch()
+{
+    if (fetchSqlite())
+        return;
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    const QString sql = m_connection->translate(sqlText());
+    if (!q.exec(sql))
+        throw Erro(QStringLiteral("%1: não foi possível abrir a consulta: %2\n%3")
+                       .arg(objectName(), q.lastError().text(), sqlText()));
+    const QSqlRecord colunas = q.record();
+    if (fieldCount() == 0) {
+        for (int i = 0; i < colunas.count(); ++i) {
+            const QSqlField c = colunas.field(i);
+            const FieldType tipo
+                = c.name().compare(u"ID", Qt::CaseInsensitive) == 0 ? FieldType::AutoInc : tipoDaColuna(c);
+            addField(c.name(), tipo, tipo == FieldType::WideString ? 255 : 0);
+        }
+        m_dynamicFields = true;
+    }
+    std::vector<std::pair<const Field *, int>> mapa;
+    for (const Field *f : dataFields()) {
+        const int coluna = colunas.indexOf(f->fieldName());
+        if (coluna < 0) {
+            if (m_dynamicFields)
+                fields().clear();
+            m_dynamicFields = false;
+            throw Erro(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), f->fieldName()));
+        }
+        mapa.emplace_back(f, coluna);
+    }
+    const bool calcula = hasCalculatedFields();
+    store().clear();
+    while (q.next()) {
+        Registro &r = newRecord();
+        for (const auto &[f, coluna] : mapa)
+            r.valores[static_cast<size_t>(f->index())] = doBanco(*f, q.value(coluna));
+        if (calcula)
+            calculate(r);
+    }
+    if (q.lastError().isValid())
+        throw Erro(QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), q.lastError().text()));
+}
+
+void SqlQuery::doClose()
+{
+    store().clear();
+    if (m_dynamicFields) {
+        fields().clear();
+        m_dynamicFields = false;
+    }
+}
+
+void SqlQuery::doRefresh()
+{
+    fetch();
+}
+
+void SqlQuery::applyInsert(Registro &novo)
+{
+    QStringList colunas, marcas;
+    QVariantList valores;
+    const Field *autoInc = nullptr;
+    for (const Field *f : dataFields()) {
+        if (f->dataType() == FieldType::AutoInc) {
+            autoInc = f;
+            continue;
+        }
+        const QVariant &v = novo.valores[static_cast<size_t>(f->index())];
+        if (!v.isValid())
+            continue;
+        colunas << nomeColuna(*m_connection, f->fieldName());
+        marcas << QStringLiteral("?");
+        valores << paraBanco(*m_connection, *f, v);
+    }
+    const QString sql = colunas.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(nomeColuna(*m_connection, table()))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(nomeColuna(*m_connection, table()), colunas.join(u','), marcas.join(u','));
+    QSqlQuery q(m_connection->database());
+    executa(q, sql, valores);
+    if (autoInc) {
+        const QVariant id = q.lastInsertId();
+        if (id.isValid())
+            novo.valores[static_cast<size_t>(autoInc->index())] = QVariant(id.toInt());
+    }
+    if (m_updateOptions.refreshMode != RefreshMode::Manual && autoInc)
+        reread(novo);
+}
+
+void SqlQuery::reread(Registro &registro)
+{
+    const Field *chave = keyField();
+    QSqlQuery q(m_connection->database());
+    executa(q,
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+            .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, chave->fieldName())),
+        { paraBanco(*m_connection, *chave, registro.valores[static_cast<size_t>(chave->index())]) });
+    if (!q.next())
+        return;
+    const QSqlRecord colunas = q.record();
+    for (const Field *f : dataFields()) {
+        const int c = colunas.indexOf(f->fieldName());
+        if (c >= 0)
+            registro.valores[static_cast<size_t>(f->index())] = doBanco(*f, q.value(c));
+    }
+}
+
+void SqlQuery::applyUpdate(Registro &registro, const std::vector<QVariant> &novos)
+{
+    const Field *chave = keyField();
+    std::vector<const Field *> mudados;
+    for (const Field *f : dataFields())
+        if (!mesmoValor(registro.valores[static_cast<size_t>(f->index())], novos[static_cast<size_t>(f->index())]))
+            mudados.push_back(f);
+    if (mudados.empty())
+        return;
+    std::vector<const Field *> escritos;
+    if (m_updateOptions.updateChangedFields)
+        escritos = mudados;
+    else
+        for (const Field *f : dataFields())
+            if (!f->isKey())
+                escritos.push_back(f);
+    QStringList sets, condicoes;
+    QVariantList valores;
+    for (const Field *f : escritos) {
+        if (f->isKey())
+            continue;
+        sets << nomeColuna(*m_connection, f->fieldName()) + QStringLiteral(" = ?");
+        valores << paraBanco(*m_connection, *f, novos[static_cast<size_t>(f->index())]);
+    }
+    if (sets.isEmpty())
+        return;
+    condicoes << nomeColuna(*m_connection, chave->fieldName()) + QStringLiteral(" = ?");
+    valores << paraBanco(*m_connection, *chave, registro.valores[static_cast<size_t>(chave->index())]);
+    if (m_updateOptions.updateMode == UpdateMode::WhereChanged) {
+        // The row is the one read only while the changed columns still hold what was read.
+        for (const Field *f : mudados) {
+            const QVariant &antigo = registro.valores[static_cast<size_t>(f->index())];
+            const QString coluna = nomeColuna(*m_connection, f->fieldName());
+            if (!antigo.isValid()) {
+                condicoes << coluna + QStringLiteral(" IS NULL");
+                continue;
+            }
+            if (f->dataType() == FieldType::DateTime && m_connection->dialect() == SqlConnection::Dialect::Sqlite)
+                condicoes << QStringLiteral("julianday(%1) = julianday(?)").arg(coluna);
+            else
+                condicoes << coluna + QStringLiteral(" = ?");
+            valores << paraBanco(*m_connection, *f, antigo);
+        }
+    }
+    QSqlQuery q(m_connection->database());
+    executa(q,
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(nomeColuna(*m_connection, table()), sets.join(u','), condicoes.join(QStringLiteral(" AND "))),
+        valores);
+    if (q.numRowsAffected() == 0)
+        throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
+}
+
+void SqlQuery::applyDelete(Registro &registro)
+{
+    const Field *chave = keyField();
+    QSqlQuery q(m_connection->database());
+    executa(q,
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+            .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, chave->fieldName())),
+        { paraBanco(*m_connection, *chave, registro.valores[static_cast<size_t>(chave->index())]) });
+    if (q.numRowsAffected() == 0)
+        throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
+}
+
+} // namespace dados

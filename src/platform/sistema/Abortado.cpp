@@ -1,0 +1,6 @@
+#include "Abortado.h"
+
+const char *Abortado::what() const noexcept
+{
+    return "Operation aborted";
+}

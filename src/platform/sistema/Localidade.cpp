@@ -1,0 +1,137 @@
+#include "Localidade.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Qt's patterns may carry a time zone ("t") or a two-digit year; the program's forms have neither.
+QString limpaHora(QString formato)
+{
+    formato.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+    formato.remove(QRegularExpression(QStringLiteral("\\s*[aApP]{1,2}\\s*$")));
+    return formato.trimmed();
+}
+
+QString anoComQuatro(QString formato)
+{
+    static const QRegularExpression ano(QStringLiteral("y+"));
+    formato.replace(ano, QStringLiteral("yyyy"));
+    return formato;
+}
+
+} // namespace
+
+namespace Localidade {
+
+QString formatoDataCurta()
+{
+    return anoComQuatro(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+QString formatoHoraLonga()
+{
+    return limpaHora(QLocale().timeFormat(QLocale::LongFormat));
+}
+
+QChar separadorDecimal()
+{
+    const QString s = QLocale().decimalPoint();
+    return s.isEmpty() ? QChar(u'.') : s.at(0);
+}
+
+QChar separadorData()
+{
+    for (QChar c : formatoDataCurta())
+        if (!c.isLetter())
+            return c;
+    return QChar(u'/');
+}
+
+QString dataCurta(const QDate &data)
+{
+    return QLocale().toString(data, formatoDataCurta());
+}
+
+QString horaLonga(const QTime &hora)
+{
+    return QLocale().toString(hora, formatoHoraLonga());
+}
+
+QString dataHora(const QDateTime &momento)
+{
+    const QTime hora = momento.time();
+    if (hora.msecsSinceStartOfDay() == 0)
+        return dataCurta(momento.date());
+    return dataCurta(momento.date()) + u' ' + horaLonga(hora);
+}
+
+std::optional<QDate> leDataCurta(const QString &texto)
+{
+    const QDate data = QLocale().toDate(texto.trimmed(), formatoDataCurta());
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+std::optional<QDateTime> leDataHora(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (auto data = leDataCurta(t))
+        return QDateTime(*data, QTime(0, 0));
+    const qsizetype espaco = t.indexOf(u' ');
+    if (espaco < 0)
+        return std::nullopt;
+    const auto data = leDataCurta(t.left(espaco));
+    if (!data)
+        return std::nullopt;
+    const QString parteHora = t.mid(espaco + 1).trimmed();
+    QTime hora = QLocale().toTime(parteHora, formatoHoraLonga());
+    if (!hora.isValid()) {
+        QString semSegundos = formatoHoraLonga();
+        semSegundos.remove(QRegularExpression(QStringLiteral("[^a-zA-Z]s+")));
+        hora = QLocale().toTime(parteHora, semSegundos);
+    }
+    if (!hora.isValid())
+        return std::nullopt;
+    return QDateTime(*data, hora);
+}
+
+std::optional<double> leNumero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.replace(separadorDecimal(), u'.');
+    const QByteArray bytes = t.toLatin1();
+    double valor = 0;
+    const char *inicio = bytes.constData();
+    const char *fim = inicio + bytes.size();
+    if (*inicio == '+')
+        ++inicio;
+    const auto r = std::from_chars(inicio, fim, valor);
+    if (r.ec != std::errc() || r.ptr != fim || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+QString numero(double valor)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor);
+    QString texto = QString::fromLatin1(buffer, r.ptr - buffer);
+    if (texto.contains(u'e')) {
+        // The class library writes large and small values in its own exponent form: 1,5E-10.
+        texto = texto.toUpper();
+        const qsizetype e = texto.indexOf(u'E');
+        if (e + 1 < texto.size() && texto.at(e + 1) != u'-' && texto.at(e + 1) != u'+')
+            texto.insert(e + 1, u'+');
+    }
+    texto.replace(u'.', separadorDecimal());
+    return texto;
+}
+
+} // namespace Localidade

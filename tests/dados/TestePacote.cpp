@@ -1,0 +1,187 @@
+#include "ClientDataSet.h"
+#include "DataHora.h"
+#include "Erro.h"
+#include "Fixturas.h"
+
+#include "Ambiente.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using dados::ClientDataSet;
+
+namespace {
+
+const QDate kDia(2024, 9, 16);
+
+QString caminho(const char *nome)
+{
+    return QDir(teste::pastaTeste()).filePath(QString::fromLatin1(nome));
+}
+
+QStringList linhas(ClientDataSet &ds)
+{
+    QStringList r;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        QStringList campos;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            campos << ds.field(i).asString();
+        r << campos.join(u'|');
+    }
+    return r;
+}
+
+// A packet as the original class library writes it: an unchanged row, a modified row (its
+// original with RowState 1, the new version with only the changed field at the end), an inserted
+// row and a deleted row, with character references for the extended characters.
+const char kPacoteOriginal[]
+    = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"ID\" fieldtype=\"i4\" readonly=\"true\" SUBTYPE=\"Autoinc\"/>"
+      "<FIELD attrname=\"DATA\" fieldtype=\"dateTime\"/>"
+      "<FIELD attrname=\"ORDEM\" fieldtype=\"i4\"/>"
+      "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"8\"/>"
+      "<FIELD attrname=\"DURACAO\" fieldtype=\"r8\"/>"
+      "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"TITULO\" fieldtype=\"string\" WIDTH=\"50\"/>"
+      "<FIELD attrname=\"CLIENTE\" fieldtype=\"string\" WIDTH=\"50\"/>"
+      "<FIELD attrname=\"PROGRAMA\" fieldtype=\"string\" WIDTH=\"50\"/>"
+      "<FIELD attrname=\"BREAK\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" WIDTH=\"50\"/>"
+      "<FIELD attrname=\"INICIO\" fieldtype=\"string\" WIDTH=\"12\"/>"
+      "</FIELDS><PARAMS CHANGE_LOG=\"3 0 4 5 2 8 4 4 2\" AUTOINCVALUE=\"10\"/></METADATA><ROWDATA>"
+      "<ROW ID=\"1\" DATA=\"20240916T00:00:00000\" ORDEM=\"1\" CODIGO=\"BLOCO\" DURACAO=\"74.5\" "
+      "TIPO=\"BK\" TITULO=\"JORNAL BREAK # 1\" CLIENTE=\"JORNAL\" PROGRAMA=\"JORNAL\" BREAK=\"1\" "
+      "INICIO=\"08:00:00\"/>"
+      "<ROW RowState=\"1\" ID=\"2\" DATA=\"20240916T00:00:00000\" ORDEM=\"2\" CODIGO=\"00001234\" "
+      "DURACAO=\"30\" TIPO=\"CH\" TITULO=\"CAF&#201;\" CLIENTE=\"ACME\" PROGRAMA=\"JORNAL\" "
+      "BREAK=\"1\" ARQUIVO=\"C:\\storage\\a.mxf\" INICIO=\"08:00:00\"/>"
+      "<ROW RowState=\"4\" ID=\"3\" DATA=\"20240916T00:00:00000\" ORDEM=\"3\" CODIGO=\"00000007\" "
+      "DURACAO=\"29.5\" TIPO=\"CH\" TITULO=\"PRE&#128;O &amp; CIA\" PROGRAMA=\"JORNAL\" BREAK=\"1\"/>"
+      "<ROW RowState=\"2\" ID=\"4\" DATA=\"20240915T00:00:00000\" ORDEM=\"1\" CODIGO=\"X\" "
+      "DURACAO=\"1\"/>"
+      "<ROW RowState=\"8\" TITULO=\"CAF&#201; NOVO\"/>"
+      "</ROWDATA></DATAPACKET>";
+
+class Pacote : public ::testing::Test
+{
+protected:
+    void SetUp() override { fixtura::defineRoteiros(ds); }
+    ClientDataSet ds;
+};
+
+TEST_F(Pacote, LeOFormatoDaBibliotecaOriginal)
+{
+    ds.loadFromBytes(QByteArray(kPacoteOriginal));
+    ASSERT_TRUE(ds.active());
+    EXPECT_EQ(linhas(ds),
+        QStringList({
+            "1|16/09/2024|1|BLOCO|74,5|BK|JORNAL BREAK # 1|JORNAL|JORNAL|1||08:00:00",
+            QString::fromUtf8("2|16/09/2024|2|00001234|30|CH|CAFÉ NOVO|ACME|JORNAL|1|C:\\storage\\a.mxf|08:00:00"),
+            QString::fromUtf8("3|16/09/2024|3|00000007|29,5|CH|PRE€O & CIA||JORNAL|1||"),
+        }));
+    EXPECT_EQ(ds.changeCount(), 3);
+    EXPECT_EQ(ds.autoIncValue(), 10);
+    fixtura::roteiro(ds, kDia, 4, "NOVO", 1);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 10);
+}
+
+TEST_F(Pacote, IdaEVoltaComRegistroDeAlteracoes)
+{
+    for (int i = 1; i <= 4; ++i)
+        fixtura::roteiro(ds, kDia.addDays(i % 2), i, QString::number(i), i * 1.25);
+    const QString arquivo = caminho("roteiros.xml");
+    ds.saveToFile(arquivo);
+    ClientDataSet outro;
+    fixtura::defineRoteiros(outro);
+    outro.loadFromFile(arquivo);
+    EXPECT_EQ(linhas(outro), linhas(ds));
+    EXPECT_EQ(outro.autoIncValue(), 5);
+    EXPECT_EQ(outro.changeCount(), 4);
+
+    // Change rows that came unchanged from a file: the change log then holds an original with its
+    // new version and a deleted row, besides the inserts.
+    ClientDataSet segundo;
+    fixtura::defineRoteiros(segundo);
+    segundo.loadFromBytes(QByteArray(kPacoteOriginal));
+    segundo.locate("ID", 1);
+    segundo.edit();
+    segundo.fieldByName("TITULO").setAsString(QString::fromUtf8("ÁÉÎõü \"aspas\" <tag> & 'apóstrofo'"));
+    segundo.post();
+    segundo.locate("ID", 2);
+    segundo.remove();
+    segundo.saveToFile(arquivo);
+    ClientDataSet terceiro;
+    fixtura::defineRoteiros(terceiro);
+    terceiro.loadFromFile(arquivo);
+    EXPECT_EQ(linhas(terceiro), linhas(segundo));
+    EXPECT_EQ(terceiro.changeCount(), 4); // the three of the file and the new modification
+    EXPECT_EQ(terceiro.saveToBytes(), segundo.saveToBytes()) << "saving what was loaded gives the same packet";
+    EXPECT_EQ(terceiro.recordCount(), 2);
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>"));
+    for (char c : bytes)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "the file is pure ASCII";
+    EXPECT_TRUE(bytes.contains("SUBTYPE=\"Autoinc\""));
+    EXPECT_TRUE(bytes.contains("RowState=\"8\""));
+    EXPECT_TRUE(bytes.contains("RowState=\"2\""));
+}
+
+TEST_F(Pacote, CarregarSubstituiLinhasEMantemFiltroEIndice)
+{
+    fixtura::roteiro(ds, kDia, 2, "B", 1);
+    fixtura::roteiro(ds, kDia, 1, "A", 1);
+    fixtura::roteiro(ds, kDia.addDays(1), 1, "C", 1);
+    const QString arquivo = caminho("r.xml");
+    ds.saveToFile(arquivo);
+    fixtura::roteiro(ds, kDia, 3, "D", 1);
+    ds.setFilter("Data='16/09/2024'");
+    ds.loadFromFile(arquivo);
+    QStringList c;
+    for (ds.first(); !ds.eof(); ds.next())
+        c << ds.fieldByName("CODIGO").asString();
+    EXPECT_EQ(c, QStringList({ "A", "B" }));
+    EXPECT_EQ(ds.autoIncValue(), 4);
+}
+
+TEST_F(Pacote, ArquivoInvalidoFalhaEDeixaFechado)
+{
+    const struct
+    {
+        const char *nome;
+        QByteArray bytes;
+    } casos[] = {
+        { "vazio", QByteArray() },
+        { "nao e xml", QByteArray("isto não é xml") },
+        { "outro xml", QByteArray("<?xml version=\"1.0\"?><playlist/>") },
+        { "campos diferentes", QByteArray(kPacoteOriginal).replace("\"INICIO\"", "\"FIM\"") },
+        { "tipo diferente",
+            QByteArray(kPacoteOriginal).replace("\"DURACAO\" fieldtype=\"r8\"", "\"DURACAO\" fieldtype=\"string\"") },
+        { "campo a menos",
+            QByteArray(kPacoteOriginal).replace("<FIELD attrname=\"INICIO\" fieldtype=\"string\" WIDTH=\"12\"/>", "") },
+        { "valor invalido", QByteArray(kPacoteOriginal).replace("ORDEM=\"3\"", "ORDEM=\"tres\"") },
+        { "registro de alteracoes fora", QByteArray(kPacoteOriginal).replace("5 2 8", "9 2 8") },
+    };
+    for (const auto &c : casos) {
+        fixtura::roteiro(ds, kDia, 1, "A", 1);
+        EXPECT_THROW(ds.loadFromBytes(c.bytes), Erro) << c.nome;
+        EXPECT_FALSE(ds.active()) << c.nome;
+        EXPECT_EQ(ds.recordCount(), 0) << c.nome;
+        EXPECT_THROW(ds.saveToBytes(), Erro) << c.nome;
+        ds.createDataSet();
+    }
+    EXPECT_THROW(ds.loadFromFile(caminho("nao-existe.xml")), Erro);
+    EXPECT_FALSE(ds.active());
+}
+
+TEST_F(Pacote, GravarEmPastaInexistenteFalhaSemTocarNoArquivo)
+{
+    fixtura::roteiro(ds, kDia, 1, "A", 1);
+    EXPECT_THROW(ds.saveToFile(caminho("nao/existe/r.xml")), Erro);
+}
+
+} // namespace

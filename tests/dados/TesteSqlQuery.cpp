@@ -1,0 +1,350 @@
+#include "Abortado.h"
+#include "AccessSql.h"
+#include "DataHora.h"
+#include "Erro.h"
+#include "SqlConnection.h"
+#include "SqlQuery.h"
+
+#include "Ambiente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using dados::DataSet;
+using dados::FieldKind;
+using dados::FieldType;
+using dados::PostErrorAction;
+using dados::SqlConnection;
+using dados::SqlQuery;
+
+namespace {
+
+void sql(sqlite3 *db, const char *texto)
+{
+    char *erro = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, texto, nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "") << "\n" << texto;
+}
+
+// A clip database made with the sqlite3 C API, as another program would.
+QString criaBanco()
+{
+    const QString caminho = QDir(teste::pastaTeste()).filePath(QStringLiteral("kantro.mdb"));
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(caminho.toUtf8().constData(), &db), SQLITE_OK);
+    sql(db,
+        "CREATE TABLE clips (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO VARCHAR(25), TIPO VARCHAR(30), "
+        "TITULO VARCHAR(50), CUE_IN DOUBLE, CUE_OUT DOUBLE, ARQUIVO VARCHAR(255), CLIENTE VARCHAR(100), "
+        "INFO VARCHAR(255), GRAFICO VARCHAR(255), DETALHE TEXT, FORMATO VARCHAR(255), DATA DATETIME, "
+        "VALIDADE SMALLINT);"
+        "CREATE TABLE log (ID INTEGER PRIMARY KEY AUTOINCREMENT, PROGRAMA VARCHAR(45), TITULO VARCHAR(50), "
+        "DURACAO VARCHAR(20), EXIBIDO VARCHAR(20), HORARIO DATETIME, CLIENTE VARCHAR(45), USUARIO VARCHAR(20));"
+        "CREATE TABLE clientes (ID INTEGER PRIMARY KEY AUTOINCREMENT, CLIENTE VARCHAR(45));"
+        "INSERT INTO clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, ARQUIVO, CLIENTE, DATA, VALIDADE) VALUES "
+        "('00000002', 'CH', 'SEGUNDO', 0, 30, '/m/b.mxf', 'ACME', '2024-09-16 00:00:00', 0),"
+        "('00000001', 'CP', 'PRIMEIRO', 1.5, 15, '/m/a.mxf', NULL, '2024-09-15 00:00:00', 0),"
+        "('00000003', 'CH', 'O''BRIEN', 0, 10, '/m/c.mxf', 'ACME', '2024-09-14', 0);"
+        "INSERT INTO log (PROGRAMA, TITULO, DURACAO, EXIBIDO, HORARIO, CLIENTE, USUARIO) VALUES "
+        "('00000001', 'PRIMEIRO', '00:00:15', 'S', '2024-09-01 00:00:00', 'ACME', '1'),"
+        "('00000001', 'PRIMEIRO', '00:00:15', 'S', '2024-09-20 10:00:00', 'ACME', '2'),"
+        "('00000002', 'SEGUNDO', '00:00:30', 'S', '2024-10-02 00:00:00', 'OUTRO', '1'),"
+        "('00000002', 'SEGUNDO', '00:00:30', 'S', '2024-10-02 00:00:01', 'OUTRO', '1');");
+    sqlite3_close(db);
+    return caminho;
+}
+
+void conecta(SqlConnection &c, const QString &caminho)
+{
+    c.setConnected(false);
+    c.params().clear();
+    c.params() << QStringLiteral("Database=") + caminho << QStringLiteral("DriverID=MSAcc");
+    c.setConnected(true);
+}
+
+void defineClips(SqlQuery &q)
+{
+    q.addField("ID", FieldType::AutoInc);
+    q.addField("CODIGO", FieldType::WideString, 25);
+    q.addField("TIPO", FieldType::WideString, 30);
+    q.addField("TITULO", FieldType::WideString, 50);
+    q.addField("CUE_IN", FieldType::Float);
+    q.addField("CUE_OUT", FieldType::Float);
+    q.addField("ARQUIVO", FieldType::WideString, 255);
+    q.addField("CLIENTE", FieldType::WideString, 100);
+    q.addField("DETALHE", FieldType::WideMemo);
+    q.addField("Duracao", FieldType::String, 20, FieldKind::Calculated);
+    q.addField("DATA", FieldType::DateTime);
+    q.addField("VALIDADE", FieldType::SmallInt);
+    q.onCalcFields = [](DataSet &d) {
+        d.fieldByName("Duracao").setAsFloat(d.fieldByName("CUE_OUT").asFloat() - d.fieldByName("CUE_IN").asFloat());
+    };
+    q.sql() = QStringList { "select * from clips", "order by codigo " };
+}
+
+class Banco : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        caminho = criaBanco();
+        conecta(conexao, caminho);
+        clips.setObjectName("Sql_Clips");
+        clips.setConnection(&conexao);
+        defineClips(clips);
+    }
+
+    QString valorNoBanco(const QString &consulta)
+    {
+        SqlConnection outra;
+        conecta(outra, caminho);
+        SqlQuery q;
+        q.setConnection(&outra);
+        q.sql() = QStringList { consulta };
+        q.open();
+        return q.field(0).asString();
+    }
+
+    QString caminho;
+    SqlConnection conexao;
+    SqlQuery clips;
+};
+
+TEST(Conexao, ArquivoAusenteFalhaENaoECriado)
+{
+    SqlConnection c;
+    const QString ausente = QDir(teste::pastaTeste()).filePath("nao-existe.mdb");
+    EXPECT_THROW(conecta(c, ausente), Erro);
+    EXPECT_FALSE(c.connected());
+    EXPECT_FALSE(QFileInfo::exists(ausente));
+
+    const QString texto = QDir(teste::pastaTeste()).filePath("texto.mdb");
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não sou um banco de dados");
+    f.close();
+    EXPECT_THROW(conecta(c, texto), Erro);
+
+    c.params() = QStringList { "Database=" + criaBanco(), "DriverID=Oracle" };
+    EXPECT_THROW(c.setConnected(true), Erro);
+}
+
+TEST(Conexao, ArquivoAccessSemDriverFalhaComClareza)
+{
+    const QString mdb = QDir(teste::pastaTeste()).filePath("access.mdb");
+    QFile f(mdb);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray cabeca(4, '\0');
+    cabeca += "Standard Jet DB";
+    cabeca += QByteArray(2048, '\0');
+    f.write(cabeca);
+    f.close();
+    SqlConnection c;
+    try {
+        conecta(c, mdb);
+        FAIL() << "an empty Jet file cannot be opened";
+    } catch (const Erro &e) {
+        EXPECT_TRUE(e.mensagem().contains(mdb)) << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(c.connected());
+}
+
+TEST_F(Banco, AbreNaPrimeiraLinhaComCamposPersistentesECalculados)
+{
+    int rolagens = 0;
+    clips.afterScroll = [&](DataSet &) { ++rolagens; };
+    clips.open();
+    EXPECT_EQ(rolagens, 1);
+    EXPECT_EQ(clips.recordCount(), 3);
+    EXPECT_EQ(clips.fieldByName("CODIGO").asString(), "00000001");
+    EXPECT_EQ(clips.fieldByName("Duracao").asString(), "13,5");
+    EXPECT_TRUE(clips.fieldByName("CLIENTE").isNull());
+    EXPECT_EQ(clips.fieldByName("DATA").asDateTime(), DataHora::deQDate(QDate(2024, 9, 15)));
+    clips.last();
+    EXPECT_EQ(clips.fieldByName("DATA").asString(), "14/09/2024") << "a date without time reads too";
+    // Disconnecting closes the queries.
+    conexao.setConnected(false);
+    EXPECT_FALSE(clips.active());
+}
+
+TEST_F(Banco, CampoPersistenteAusenteImpedeAAbertura)
+{
+    SqlQuery q;
+    q.setConnection(&conexao);
+    q.addField("ID", FieldType::AutoInc);
+    q.addField("NAO_HA", FieldType::WideString, 20);
+    q.sql() = QStringList { "select * from clips" };
+    EXPECT_THROW(q.open(), Erro);
+    EXPECT_FALSE(q.active());
+}
+
+TEST_F(Banco, TextosSqlDoProgramaRodamNoSqlite)
+{
+    const struct
+    {
+        QStringList sql;
+        int linhas;
+    } casos[] = {
+        { { "select * from clips", "order by codigo " }, 3 },
+        { { "select * from clientes", "order by cliente" }, 0 },
+        { { "select * from log", "order by id desc" }, 4 },
+        { { "select * from clips order by codigo" }, 3 },
+        { { "select * from clips where codigo like'%O''B%' or titulo like'%O''B%' or arquivo like'%O''B%' or "
+            "tipo like'%O''B%' or cliente like'%O''B%' or detalhe like'%O''B%' order by codigo" },
+            1 },
+        { { "select * from log order by PROGRAMA" }, 4 },
+        { { "select * from log order by ID" }, 4 },
+        { { "select count(*)as qtd , cliente, titulo  from log WHERE 1", "group by cliente , titulo  ",
+              "order by count(*)  desc" },
+            2 },
+        { { "select count(*)as qtd , cliente, titulo  from log WHERE horario BETWEEN(#09/01/2024#) AND "
+            "(#10/02/2024#)group by cliente , titulo  order by count(*)  desc " },
+            2 },
+        { { "Select * from clientes", "order by cliente" }, 0 },
+    };
+    for (const auto &c : casos) {
+        SqlQuery q;
+        q.setConnection(&conexao);
+        q.sql() = c.sql;
+        ASSERT_NO_THROW(q.open()) << c.sql.join(' ').toStdString();
+        EXPECT_EQ(q.recordCount(), c.linhas) << c.sql.join(' ').toStdString();
+    }
+    // The summary's period includes the end day at 00:00 and nothing after it.
+    SqlQuery s;
+    s.setConnection(&conexao);
+    s.sql() = QStringList { "select count(*)as qtd , cliente, titulo  from log WHERE horario BETWEEN(#09/01/2024#) AND "
+                            "(#10/02/2024#)group by cliente , titulo  order by count(*)  desc " };
+    s.open();
+    EXPECT_EQ(s.fieldByName("qtd").asInteger(), 2);
+    EXPECT_EQ(s.fieldByName("cliente").asString(), "ACME");
+    s.next();
+    EXPECT_EQ(s.fieldByName("qtd").asInteger(), 1);
+}
+
+TEST(DialetoAccess, DatasEntreCerquilhasViramTextoIso)
+{
+    EXPECT_EQ(dados::AccessSql::toSqlite("WHERE horario BETWEEN(#09/01/2024#) AND (#10/02/2024 13:05#)"),
+        "WHERE horario BETWEEN('2024-09-01 00:00:00') AND ('2024-10-02 13:05:00')");
+    EXPECT_EQ(dados::AccessSql::toSqlite("x = '#01/02/2024#' and y = \"#\""), "x = '#01/02/2024#' and y = \"#\"");
+    EXPECT_THROW(dados::AccessSql::toSqlite("WHERE d = #13/45/2024#"), Erro);
+    EXPECT_THROW(dados::AccessSql::toSqlite("WHERE d = #01/01/2024"), Erro);
+}
+
+TEST_F(Banco, InsereLeOIdEGravaComParametros)
+{
+    clips.open();
+    clips.append();
+    clips.fieldByName("CODIGO").setAsString("00000009");
+    clips.fieldByName("TITULO").setAsString("'); DROP TABLE clips; --");
+    clips.fieldByName("DATA").setAsDateTime(DataHora::deQDateTime(QDateTime(QDate(2024, 9, 16), QTime(10, 30))));
+    clips.post();
+    EXPECT_EQ(clips.fieldByName("ID").asInteger(), 4);
+    EXPECT_EQ(valorNoBanco("select TITULO from clips where ID = 4"), "'); DROP TABLE clips; --");
+    EXPECT_EQ(valorNoBanco("select cast(DATA as text) from clips where ID = 4"), "2024-09-16 10:30:00");
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("NOVO");
+    clips.post();
+    EXPECT_EQ(valorNoBanco("select TITULO from clips where ID = 4"), "NOVO");
+    clips.remove();
+    EXPECT_EQ(valorNoBanco("select count(*) from clips"), "3");
+}
+
+TEST_F(Banco, OndeMudouNaoSobrescreveAAlteracaoDeOutroPrograma)
+{
+    clips.updateOptions().updateMode = SqlQuery::UpdateMode::WhereChanged;
+    clips.open();
+    ASSERT_TRUE(clips.locate("CODIGO", "00000002"));
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("MEU TITULO");
+
+    SqlConnection outra;
+    conecta(outra, caminho);
+    EXPECT_EQ(SqlQuery::execute(outra, "update clips set TITULO = ? where CODIGO = ?", { "DO OUTRO", "00000002" }), 1);
+
+    QStringList mensagens;
+    clips.onPostError = [&](DataSet &d, const Erro &e) {
+        mensagens << e.mensagem();
+        d.cancel();
+        return PostErrorAction::Abort;
+    };
+    EXPECT_THROW(clips.post(), Abortado);
+    EXPECT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(clips.state(), dados::DataSetState::Browse);
+    EXPECT_EQ(valorNoBanco("select TITULO from clips where CODIGO = '00000002'"), "DO OUTRO");
+
+    // Another program changing another column does not stop the save.
+    clips.refresh();
+    ASSERT_TRUE(clips.locate("CODIGO", "00000002"));
+    SqlQuery::execute(outra, "update clips set INFO = 'X' where CODIGO = '00000002'");
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("MEU TITULO");
+    clips.post();
+    EXPECT_EQ(valorNoBanco("select TITULO || INFO from clips where CODIGO = '00000002'"), "MEU TITULOX");
+
+    // Without a handler the failure reaches the caller; retry runs the save again.
+    SqlQuery::execute(outra, "update clips set TITULO = 'OUTRA VEZ' where CODIGO = '00000002'");
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("TERCEIRO");
+    clips.onPostError = nullptr;
+    EXPECT_THROW(clips.post(), Erro);
+    EXPECT_EQ(clips.state(), dados::DataSetState::Edit);
+    int tentativas = 0;
+    clips.onPostError = [&](DataSet &, const Erro &) {
+        ++tentativas;
+        SqlQuery::execute(outra, "update clips set TITULO = 'MEU TITULO' where CODIGO = '00000002'");
+        return PostErrorAction::Retry;
+    };
+    clips.post();
+    EXPECT_EQ(tentativas, 1);
+    EXPECT_EQ(valorNoBanco("select TITULO from clips where CODIGO = '00000002'"), "TERCEIRO");
+
+    // A row deleted by another program cannot be deleted again.
+    SqlQuery::execute(outra, "delete from clips where CODIGO = '00000002'");
+    EXPECT_THROW(clips.remove(), Erro);
+}
+
+TEST_F(Banco, TodasAsColunasEModoManual)
+{
+    SqlQuery pesquisa;
+    pesquisa.setConnection(&conexao);
+    defineClips(pesquisa);
+    pesquisa.updateOptions().updateChangedFields = false;
+    pesquisa.updateOptions().refreshMode = SqlQuery::RefreshMode::Manual;
+    pesquisa.open();
+    ASSERT_TRUE(pesquisa.locate("CODIGO", "00000001"));
+    SqlConnection outra;
+    conecta(outra, caminho);
+    SqlQuery::execute(outra, "update clips set ARQUIVO = '/outro' where CODIGO = '00000001'");
+    pesquisa.edit();
+    pesquisa.fieldByName("TITULO").setAsString("T");
+    pesquisa.post();
+    // Every column was written: the other program's path is replaced by the one read.
+    EXPECT_EQ(valorNoBanco("select ARQUIVO from clips where CODIGO = '00000001'"), "/m/a.mxf");
+}
+
+TEST_F(Banco, EsperaOutroProgramaQueEscreveNoArquivo)
+{
+    clips.open();
+    sqlite3 *outro = nullptr;
+    ASSERT_EQ(sqlite3_open(caminho.toUtf8().constData(), &outro), SQLITE_OK);
+    sql(outro, "BEGIN EXCLUSIVE; UPDATE log SET EXIBIDO = 'N';");
+    std::thread libera([outro] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("ESPEROU");
+    EXPECT_NO_THROW(clips.post());
+    libera.join();
+    sqlite3_close(outro);
+    EXPECT_EQ(valorNoBanco("select TITULO from clips where CODIGO = '00000001'"), "ESPEROU");
+}
+
+} // namespace
