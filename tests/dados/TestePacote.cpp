@@ -87,6 +87,16 @@ TEST_F(Pacote, LeOFormatoDaBibliotecaOriginal)
     EXPECT_EQ(ds.fieldByName("ID").asInteger(), 10);
 }
 
+TEST_F(Pacote, TextoDeCampoDeOitoBitsForaDaPaginaESubstituido)
+{
+    ds.loadFromBytes(QByteArray(kPacoteOriginal).replace("CODIGO=\"00000007\"", "CODIGO=\"&#937;X&#8364;\""));
+    ds.locate("ID", 3);
+    EXPECT_EQ(ds.fieldByName("CODIGO").asString(), QString::fromUtf8("?X€"));
+    const QByteArray salvo = ds.saveToBytes();
+    ds.loadFromBytes(salvo);
+    EXPECT_EQ(ds.saveToBytes(), salvo);
+}
+
 TEST_F(Pacote, IdaEVoltaComRegistroDeAlteracoes)
 {
     for (int i = 1; i <= 4; ++i)

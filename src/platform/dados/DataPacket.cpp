@@ -404,12 +404,9 @@ QVariant leValor(const Field &campo, const char *s)
             invalido(QStringLiteral("valor '%1' do campo %2").arg(QString::fromUtf8(s), campo.fieldName()));
         return QVariant(d);
     }
-    case FieldType::String: {
-        QString t = leTexto(s, true);
-        if (t.size() > campo.size())
-            t.truncate(campo.size());
-        return QVariant(t);
-    }
+    case FieldType::String:
+        // An 8-bit field keeps only what its code page has, whatever the file holds.
+        return QVariant(CodePage::ajusta(leTexto(s, true), campo.size()));
     case FieldType::WideString: {
         QString t = leTexto(s, false);
         if (t.size() > campo.size())

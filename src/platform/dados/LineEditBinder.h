@@ -1,19 +1,13 @@
 #pragma once
 
 #include "CharCase.h"
+#include "TextBinder.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QString>
-
-#include <functional>
 
 class QLineEdit;
 
 namespace dados {
-
-class DataSet;
-class Field;
 
 // Ties a QLineEdit to a field of a dataset's current row, as a data-aware edit.
 //
@@ -22,8 +16,8 @@ class Field;
 //
 // Typing puts the dataset in edit state (an insert when it is empty); the typed text reaches the
 // field when the box is left or when the dataset posts. Another current row, cancel or a change of
-// the field shows the field's text again.
-class LineEditBinder final : public QObject
+// the field shows the field's text again. Upper and Lower turn typed letters to that case.
+class LineEditBinder final : public TextBinder
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LineEditBinder)
@@ -34,24 +28,17 @@ public:
     ~LineEditBinder() override;
 
     QLineEdit *edit() const;
-    Field *field() const;
     void setReadOnly(bool readOnly);
-    // Writes pending typed text into the field (the dataset must be editing).
-    void updateRecord();
-    // Shows the field's current text.
-    void refresh();
 
-    std::function<void()> onChange;
+protected:
+    QString text() const override;
+    void show(const QString &text) override;
 
 private:
-    void typed(const QString &text);
+    void typedText(const QString &text);
 
     QPointer<QLineEdit> m_edit;
-    QPointer<DataSet> m_dataSet;
-    QString m_fieldName;
     CharCase m_charCase;
-    bool m_pending = false;
-    bool m_showing = false;
     bool m_readOnly = false;
 };
 

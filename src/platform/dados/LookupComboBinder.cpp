@@ -19,7 +19,7 @@ LookupComboBinder::LookupComboBinder(QComboBox *combo, DataSet *dataSet, const Q
     , m_listField(listField)
 {
     combo->setEditable(false);
-    connect(combo, &QComboBox::activated, this, ui::tratado([this](int i) { chosen(i); }));
+    connect(combo, &QComboBox::activated, this, [this](int i) { ui::executaTratado([this, i] { chosen(i); }); });
     connect(combo, &QComboBox::currentTextChanged, this, [this] {
         if (onChange)
             ui::executaTratado([this] { onChange(); });

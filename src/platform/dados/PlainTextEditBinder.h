@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
+#include "TextBinder.h"
 
-#include <functional>
+#include <QPointer>
 
 class QPlainTextEdit;
 
 namespace dados {
 
-class DataSet;
-class Field;
-
 // Ties a QPlainTextEdit to a memo field of a dataset's current row (a data-aware memo); it keeps
-// what is typed. Same rules as LineEditBinder.
+// what is typed, which reaches the field when the dataset posts. Same rules as LineEditBinder.
 //
 //   PlainTextEditBinder detalhe(ui->DBMemo1, &DM->Sql_Clips, "DETALHE");
-class PlainTextEditBinder final : public QObject
+class PlainTextEditBinder final : public TextBinder
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlainTextEditBinder)
@@ -27,20 +22,13 @@ public:
     ~PlainTextEditBinder() override;
 
     QPlainTextEdit *edit() const;
-    Field *field() const;
-    void updateRecord();
-    void refresh();
 
-    std::function<void()> onChange;
+protected:
+    QString text() const override;
+    void show(const QString &text) override;
 
 private:
-    void typed();
-
     QPointer<QPlainTextEdit> m_edit;
-    QPointer<DataSet> m_dataSet;
-    QString m_fieldName;
-    bool m_pending = false;
-    bool m_showing = false;
 };
 
 } // namespace dados

@@ -1,0 +1,54 @@
+// libFuzzer target: the data packet reader on arbitrary bytes, into the rundown store's fields.
+// A packet that loads is saved and loaded again, which must not fail.
+#include "ClientDataSet.h"
+#include "Erro.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+dados::ClientDataSet &loja()
+{
+    static dados::ClientDataSet *ds = [] {
+        static int argc = 1;
+        static char nome[] = "fuzz_pacote";
+        static char *argv[] = { nome, nullptr };
+        new QCoreApplication(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        auto *d = new dados::ClientDataSet;
+        using dados::FieldType;
+        d->addField("ID", FieldType::AutoInc);
+        d->addField("DATA", FieldType::DateTime);
+        d->addField("ORDEM", FieldType::Integer);
+        d->addField("CODIGO", FieldType::String, 8);
+        d->addField("DURACAO", FieldType::Float);
+        d->addField("TIPO", FieldType::String, 20);
+        d->addField("TITULO", FieldType::WideString, 50);
+        d->addField("NOTA", FieldType::WideMemo);
+        d->addField("BREAK", FieldType::SmallInt);
+        d->setIndexFieldNames("ORDEM");
+        return d;
+    }();
+    return *ds;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, size_t tamanho)
+{
+    dados::ClientDataSet &ds = loja();
+    try {
+        ds.loadFromBytes(QByteArray(reinterpret_cast<const char *>(dados), static_cast<qsizetype>(tamanho)));
+    } catch (const Erro &) {
+        return 0;
+    }
+    const QByteArray salvo = ds.saveToBytes();
+    ds.loadFromBytes(salvo); // what was saved always loads again
+    if (ds.saveToBytes() != salvo)
+        std::abort();
+    return 0;
+}

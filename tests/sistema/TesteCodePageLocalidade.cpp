@@ -1,0 +1,56 @@
+#include "CodePage.h"
+#include "Localidade.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CodePage, ConverteSubstituiECorta)
+{
+    const struct
+    {
+        const char *nome;
+        QString texto;
+        int tamanho;
+        QString esperado;
+    } casos[] = {
+        { "ascii inteiro", "JORNAL", 50, "JORNAL" },
+        { "cortado no tamanho", "ABCDEFGHIJ", 8, "ABCDEFGH" },
+        { "acentos do latim 1", QString::fromUtf8("AÇÃO É"), 50, QString::fromUtf8("AÇÃO É") },
+        { "caracteres de 0x80 a 0x9F", QString::fromUtf8("€ “x” – …"), 50, QString::fromUtf8("€ “x” – …") },
+        { "fora da pagina vira ?", QString::fromUtf8("ΩЖ中"), 50, "???" },
+        { "emoji vira um ?", QString::fromUtf8("a😀b"), 50, "a?b" },
+        { "corte depois da troca", QString::fromUtf8("ΩΩΩΩ"), 2, "??" },
+        { "sem tamanho nao corta", QString(60, u'x'), 0, QString(60, u'x') },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(CodePage::ajusta(c.texto, c.tamanho), c.esperado) << c.nome;
+    EXPECT_EQ(CodePage::paraAnsi(QString::fromUtf8("€é")), QByteArray("\x80\xe9"));
+    EXPECT_EQ(CodePage::deAnsi(QByteArray("\x80\xe9\x93")), QString::fromUtf8("€é“"));
+}
+
+TEST(Localidade, PtBrDataHoraENumero)
+{
+    EXPECT_EQ(Localidade::formatoDataCurta(), "dd/MM/yyyy");
+    EXPECT_EQ(Localidade::formatoHoraLonga(), "HH:mm:ss");
+    EXPECT_EQ(Localidade::separadorDecimal(), u',');
+    EXPECT_EQ(Localidade::separadorData(), u'/');
+    EXPECT_EQ(Localidade::dataCurta(QDate(2024, 3, 5)), "05/03/2024");
+    EXPECT_EQ(Localidade::horaLonga(QTime(8, 0, 30)), "08:00:30");
+    EXPECT_EQ(Localidade::dataHora(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), "05/03/2024");
+    EXPECT_EQ(Localidade::dataHora(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 50))), "05/03/2024 23:59:50");
+    EXPECT_EQ(Localidade::leDataCurta("16/09/2024"), QDate(2024, 9, 16));
+    EXPECT_FALSE(Localidade::leDataCurta("31/02/2024"));
+    EXPECT_FALSE(Localidade::leDataCurta("2024-09-16"));
+    EXPECT_EQ(Localidade::leDataHora("02/10/2024 10:30"), QDateTime(QDate(2024, 10, 2), QTime(10, 30)));
+    EXPECT_EQ(Localidade::leDataHora("02/10/2024 10:30:05"), QDateTime(QDate(2024, 10, 2), QTime(10, 30, 5)));
+    EXPECT_EQ(Localidade::leNumero("29,5"), 29.5);
+    EXPECT_EQ(Localidade::leNumero("29.5"), 29.5);
+    EXPECT_FALSE(Localidade::leNumero("abc"));
+    EXPECT_FALSE(Localidade::leNumero(""));
+    EXPECT_EQ(Localidade::numero(74.5), "74,5");
+    EXPECT_EQ(Localidade::numero(30), "30");
+    EXPECT_EQ(Localidade::numero(0.1 + 0.2), "0,30000000000000004");
+}
+
+} // namespace
