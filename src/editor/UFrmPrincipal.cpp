@@ -1,19 +1,32 @@
 #include "UFrmPrincipal.h"
 
 #include "Caminhos.h"
+#include "DBNavigator.h"
+#include "DelegadoGrade.h"
 #include "DuracaoClipe.h"
 #include "EventosAplicacao.h"
 #include "LedIndicador.h"
+#include "LineEditBinder.h"
+#include "LookupComboBinder.h"
+#include "PlainTextEditBinder.h"
 #include "Tratador.h"
+#include "UDataModule.h"
 #include "funcoes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 TFrmPrincipal *FrmPrincipal = nullptr;
@@ -48,10 +61,13 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     setAutoFillBackground(true);
 
     criaControles();
+    ligaDados();
     resize(LarguraProjeto, AlturaProjeto + MenuPrincipal->sizeHint().height());
 
     FormCreate(this);
     AreaCliente->installEventFilter(this);
+    Edpesquisa->installEventFilter(this);
+    qApp->installEventFilter(this);
 
     TimerAgenda = new QTimer(this);
     TimerAgenda->setObjectName(QStringLiteral("TimerAgenda"));
@@ -88,12 +104,60 @@ bool TFrmPrincipal::eventFilter(QObject *alvo, QEvent *evento)
 {
     if (alvo == AreaCliente && evento->type() == QEvent::Resize)
         FormResize(this);
+    else if (alvo == Edpesquisa && evento->type() == QEvent::MouseButtonRelease)
+        ui::executaTratado([this] { EdpesquisaClick(Edpesquisa); });
+    else if (alvo == qApp && evento->type() == QEvent::Quit) {
+        // The application ends (a request of the platform's session, or of the program): it asks
+        // every window to close, and this one agrees until the request is over.
+        m_encerrando = true;
+        QTimer::singleShot(0, this, [this] { m_encerrando = false; });
+    }
     return QMainWindow::eventFilter(alvo, evento);
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent *evento)
 {
-    evento->ignore();
+    if (m_encerrando)
+        evento->accept();
+    else
+        evento->ignore();
+}
+
+void TFrmPrincipal::ligaDados()
+{
+    using dados::CharCase;
+    new dados::LineEditBinder(DBEditCodigo, &DM->Sql_Clips, QStringLiteral("CODIGO"), CharCase::Upper);
+    new dados::LookupComboBinder(DBLookupTIPO, &DM->Sql_Clips, QStringLiteral("TIPO"), &DM->sql_tipos,
+        QStringLiteral("TIPO"), QStringLiteral("TIPO"));
+    new dados::LineEditBinder(DBEdit6, &DM->Sql_Clips, QStringLiteral("TITULO"), CharCase::Upper);
+    new dados::LookupComboBinder(DBLookupCliente, &DM->Sql_Clips, QStringLiteral("CLIENTE"), &DM->sql_clientes,
+        QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE"));
+    new dados::LineEditBinder(DBEditArquivo, &DM->Sql_Clips, QStringLiteral("ARQUIVO"), CharCase::Upper);
+    new dados::PlainTextEditBinder(DBMemo1, &DM->Sql_Clips, QStringLiteral("DETALHE"));
+    DBNavigator4->setDataSet(&DM->Sql_Clips);
+    DBNavigator2->setDataSet(&DM->sql_programas);
+
+    connect(ChKInterrogar, &QCheckBox::toggled, this, ui::tratado([this] { ChKInterrogarClick(ChKInterrogar); }));
+
+    m_modeloBiblioteca = new dados::DataSetModel(&DM->sql_clips_pesquisa, this);
+    m_modeloBiblioteca->setColumns({
+        { QStringLiteral("CODIGO"), QStringLiteral("Cód. midia"), 73 },
+        { QStringLiteral("TIPO"), QStringLiteral("Tipo"), 32 },
+        { QStringLiteral("FORMATO"), QStringLiteral("Padrão"), 44 },
+        { QStringLiteral("TITULO"), QStringLiteral("Título"), 194 },
+        { QStringLiteral("DURACAO"), QStringLiteral("Duração"), 61 },
+        { QStringLiteral("ARQUIVO"), QStringLiteral("Arquivo"), 200 },
+    });
+    m_modeloBiblioteca->setPaintHook([this](dados::DataSetModel::Cell &celula) { DBGrid1DrawColumnCell(celula); });
+    DBGrid1->setItemDelegate(new ui::DelegadoGrade(DBGrid1));
+    m_modeloBiblioteca->attach(DBGrid1);
+    connect(DBGrid1, &QTableView::clicked, this,
+        ui::tratado([this](const QModelIndex &celula) { DBGrid1CellClick(celula); }));
+    connect(TabTipos, &QTabBar::currentChanged, this, ui::tratado([this] { TabTiposClick(TabTipos); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, ui::tratado([this] { SpeedButton4Click(SpeedButton4); }));
+    connect(Edpesquisa, &QLineEdit::textChanged, this, ui::tratado([this] { EdpesquisaChange(Edpesquisa); }));
+    connect(Edpesquisa, &QLineEdit::returnPressed, this, ui::tratado([this] { EdpesquisaInvokeSearch(Edpesquisa); }));
+    connect(AcaoPesquisa, &QAction::triggered, this, ui::tratado([this] { EdpesquisaInvokeSearch(Edpesquisa); }));
 }
 
 void TFrmPrincipal::ApplicationEvents1Message(QObject *receptor, QEvent *Msg, bool &Handled)
@@ -119,9 +183,12 @@ void TFrmPrincipal::ApplicationEvents1Message(QObject *receptor, QEvent *Msg, bo
 
 TFrmPrincipal::CuePontos TFrmPrincipal::cuePontosClipAtual() const
 {
-    // The data module plugs in here: CUE_IN and CUE_OUT of its current clip (Sql_Clips), empty
-    // fields counting as 0. Until its clip dataset exists there is no current clip, read as 0 and 0.
-    return {};
+    // Empty cue points, and those of a closed clip list, count as 0.
+    const dados::SqlQuery &clipes = DM->Sql_Clips;
+    if (!clipes.active())
+        return {};
+    return { clipes.fieldByName(QStringLiteral("CUE_IN")).asFloat(),
+        clipes.fieldByName(QStringLiteral("CUE_OUT")).asFloat() };
 }
 
 void TFrmPrincipal::TimerAgendaTimer(QObject *)

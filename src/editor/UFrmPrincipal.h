@@ -1,11 +1,15 @@
 #pragma once
 
+#include "DataSet.h"
+#include "DataSetModel.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 
 class EventosAplicacao;
 class LedIndicador;
+class QModelIndex;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -31,6 +35,10 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 
+namespace dados {
+class DBNavigator;
+} // namespace dados
+
 // The main window, in which the operator does the day's work. Its controls sit at their design
 // bounds on the client area and are scaled in proportion whenever the window is resized.
 class TFrmPrincipal final : public QMainWindow
@@ -47,6 +55,7 @@ public:
     static constexpr int AlturaProjeto = 727;
 
     void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
     void FormResize(QObject *Sender);
     void RedimensionaControle(QWidget *controle, qint32 nw, qint32 ow, qint32 nh, qint32 oh);
     void RedimensionaFilhos(QWidget *controle, qint32 nw, qint32 ow, qint32 nh, qint32 oh);
@@ -59,6 +68,21 @@ public:
     void Setup1Click(QObject *Sender);
     void R1Click(QObject *Sender);
     void Sair1Click(QObject *Sender);
+
+    // Configuration loading.
+    void leconfig();
+    void ChKInterrogarClick(QObject *Sender);
+
+    // Clip library.
+    void montaFiltro();
+    void TabTiposClick(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void EdpesquisaChange(QObject *Sender);
+    void EdpesquisaClick(QObject *Sender);
+    void EdpesquisaInvokeSearch(QObject *Sender);
+    void DBGrid1CellClick(const QModelIndex &celula);
+    // Colours of one cell; the dataset's active row is the painted row.
+    void DBGrid1DrawColumnCell(dados::DataSetModel::Cell &celula);
 
     // The client area: the window's controls are placed on it.
     QWidget *AreaCliente = nullptr;
@@ -88,8 +112,7 @@ public:
     QToolButton *btarquivo = nullptr;
     QLabel *LblInformacoes = nullptr;
     QPlainTextEdit *DBMemo1 = nullptr;
-    // Stands in for the clip navigator of the data layer, at its bounds, until that widget exists.
-    QWidget *DBNavigator4 = nullptr;
+    dados::DBNavigator *DBNavigator4 = nullptr;
     QToolButton *BtDeletarAusentes = nullptr;
     QToolButton *BtEditaVideo = nullptr;
 
@@ -99,8 +122,7 @@ public:
     QDateEdit *calendario = nullptr;
     QGroupBox *Gprograma = nullptr;
     QLineEdit *DBEdit3 = nullptr;
-    // Stands in for the programme navigator of the data layer, at its bounds, until that widget exists.
-    QWidget *DBNavigator2 = nullptr;
+    dados::DBNavigator *DBNavigator2 = nullptr;
     QLabel *LblBreak = nullptr;
     QLineEdit *EdBreak = nullptr;
     QCheckBox *CHKFiltraPGM = nullptr;
@@ -166,9 +188,13 @@ public:
 
     // Value of the setting "audio_format", read at creation; nothing uses it.
     int audio_format = 0;
+    // Read by leconfig; nothing uses them.
+    QString audio_map;
+    QString audio_remap_mode;
 
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
     // Only "Sair" ends the program: the window manager's close button cannot be greyed everywhere,
     // so its request is refused.
     void closeEvent(QCloseEvent *evento) override;
@@ -183,6 +209,10 @@ private:
     void criaComandosRoteiro();
     void criaGradeRoteiro();
     void criaMenu();
+    // Binds the data-aware controls to the data module's datasets.
+    void ligaDados();
+    void mostraPasta(QListView *lista, const QString &pasta);
+    void abreSetup();
     // A control aligned to its parent's bottom edge: after every scaling the parent places it again.
     void alinhaEmbaixo(QWidget *controle);
     void realinhaFilhos(QWidget *pai);
@@ -197,6 +227,10 @@ private:
     CuePontos cuePontosClipAtual() const;
 
     QList<QWidget *> m_alinhadosEmbaixo;
+    bool m_mostrada = false;
+    // While the application asks its windows to close on its way out, this window lets itself close.
+    bool m_encerrando = false;
+    dados::DataSetModel *m_modeloBiblioteca = nullptr;
     QFileSystemModel *m_modeloPastas = nullptr;
     QFileSystemModel *m_modeloArquivosIngest = nullptr;
     QFileSystemModel *m_modeloDestino = nullptr;

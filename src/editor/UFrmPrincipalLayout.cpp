@@ -2,8 +2,10 @@
 
 #include "UFrmPrincipal.h"
 
+#include "DBNavigator.h"
 #include "FiltroDigitacao.h"
 #include "LedIndicador.h"
+#include "Localidade.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -129,9 +130,12 @@ void TFrmPrincipal::criaEditorClipe()
     LblInformacoes = comTexto<QLabel>(g, "LblInformacoes", QStringLiteral("Informações"), 8, 146, 200, 16);
     DBMemo1 = controle<QPlainTextEdit>(g, "DBMemo1", 8, 163, 511, 58);
 
-    // The clip navigator of the data layer replaces this placeholder at the same bounds.
-    DBNavigator4 = controle<QWidget>(g, "DBNavigator4", 8, 227, 240, 28);
+    DBNavigator4 = controle<dados::DBNavigator>(g, "DBNavigator4", 8, 227, 240, 28);
     DBNavigator4->setToolTip(QStringLiteral("Navega pelos clipes cadastrados"));
+    DBNavigator4->setVisibleButtons(
+        { dados::DBNavigator::Button::Prior, dados::DBNavigator::Button::Next, dados::DBNavigator::Button::Insert,
+            dados::DBNavigator::Button::Delete, dados::DBNavigator::Button::Post, dados::DBNavigator::Button::Cancel });
+    DBNavigator4->setConfirmDelete(false);
     BtDeletarAusentes = botaoRapido(g, "BtDeletarAusentes", QStringLiteral("Limpar"), 300, 227, 80, 28);
     BtEditaVideo = botaoRapido(g, "BtEditaVideo", QStringLiteral("Editar vídeo"), 388, 227, 131, 28);
     BtEditaVideo->setEnabled(false);
@@ -147,15 +151,16 @@ void TFrmPrincipal::criaSelecaoRoteiro()
     GBData->setTitle(QStringLiteral("Data"));
     calendario = controle<QDateEdit>(GBData, "calendario", 8, 21, 106, 24);
     calendario->setCalendarPopup(true);
-    calendario->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    calendario->setDisplayFormat(Localidade::formatoDataCurta());
 
     Gprograma = controle<QGroupBox>(p, "Gprograma", 130, 2, 258, 52);
     Gprograma->setTitle(QStringLiteral("Programa"));
     DBEdit3 = controle<QLineEdit>(Gprograma, "DBEdit3", 8, 21, 180, 24);
     DBEdit3->setReadOnly(true);
     DBEdit3->setToolTip(QStringLiteral("Duplo clique  para incluir programa"));
-    // The programme navigator of the data layer (previous and next) replaces this placeholder.
-    DBNavigator2 = controle<QWidget>(Gprograma, "DBNavigator2", 194, 20, 58, 26);
+    DBNavigator2 = controle<dados::DBNavigator>(Gprograma, "DBNavigator2", 194, 20, 58, 26);
+    DBNavigator2->setVisibleButtons({ dados::DBNavigator::Button::Prior, dados::DBNavigator::Button::Next });
+    DBNavigator2->setHints({ QString(), QStringLiteral("Programa anterior"), QStringLiteral("Próximo programa") });
 
     LblBreak = comTexto<QLabel>(p, "LblBreak", QStringLiteral("BL"), 396, 6, 40, 16);
     EdBreak = comTexto<QLineEdit>(p, "EdBreak", QStringLiteral("1"), 396, 24, 40, 24);

@@ -3,6 +3,7 @@
 #include "UFrmPrincipal.h"
 
 #include "MulDiv.h"
+#include "UDataModule.h"
 #include "funcoes.h"
 
 #include <QGuiApplication>
@@ -133,6 +134,13 @@ void TFrmPrincipal::ajustaGrades()
     const QScreen *tela = QGuiApplication::primaryScreen();
     if (tela && tela->geometry().width() == 1600)
         return;
+    // Every column at least 30 pixels wide.
+    const auto minimo = [](dados::DataSet &conjunto) {
+        for (int i = 0; i < conjunto.fieldCount(); ++i)
+            conjunto.field(i).setTag(30);
+    };
+    minimo(DM->sql_clips_pesquisa);
     AjustaColunasGrid(DBGrid1);
+    minimo(DM->sql_roteiros);
     AjustaColunasGrid(DBGridProgramas);
 }

@@ -1,4 +1,5 @@
 #include "Ambiente.h"
+#include "BancoDeTeste.h"
 #include "DialogosGravador.h"
 #include "Inicializacao.h"
 #include "InstanciaUnica.h"
@@ -134,7 +135,8 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
             QTimer::singleShot(20, observa);
             return;
         }
-        visto.splashVisivel = FrmSplash && FrmSplash->isVisible();
+        // The main window's first show has hidden the splash, which lives on.
+        visto.splashVisivel = FrmSplash && !FrmSplash->isVisible();
         visto.splashSemBorda = FrmSplash && FrmSplash->windowFlags().testFlag(Qt::FramelessWindowHint)
             && FrmSplash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         visto.dm = DM != nullptr;
@@ -150,6 +152,8 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         });
     };
     QTimer::singleShot(0, observa);
+    // The main window's first show connects to the default database in the program folder.
+    BancoDeTeste::cria(QDir(teste::pastaPrograma()).filePath(QStringLiteral("kantro.mdb")));
     // Never hangs the suite should the main window not come.
     QTimer::singleShot(20000, [] { QCoreApplication::exit(0); });
 

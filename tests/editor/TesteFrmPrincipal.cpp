@@ -1,4 +1,5 @@
 #include "Ambiente.h"
+#include "JanelaDeTeste.h"
 #include "LedIndicador.h"
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
@@ -34,14 +35,13 @@
 namespace {
 
 // The window as the program shows it.
-class JanelaPrincipal : public ::testing::Test
+class JanelaPrincipal : public JanelaDeTeste
 {
 protected:
     void SetUp() override
     {
-        janela = std::make_unique<TFrmPrincipal>();
-        janela->show();
-        QCoreApplication::processEvents();
+        JanelaDeTeste::SetUp();
+        abreJanela();
     }
 
     // Resizes the window so that its client area gets the given size.
@@ -68,8 +68,6 @@ protected:
         }
         return todos;
     }
-
-    std::unique_ptr<TFrmPrincipal> janela;
 };
 
 QString legenda(const QWidget *w)
@@ -90,7 +88,7 @@ struct ControleEsperado
     const char *nome;
     const char *pai;
     QRect limites; // empty: bounds are not fixed by the design
-    const char *legenda;
+    const char *legenda; // nullptr: set by the program
     bool habilitado;
     const char *dica;
 };
@@ -153,7 +151,8 @@ const ControleEsperado controlesEsperados[] = {
     { "ShellListViewIngest", "PanelStorage", {}, "", true, "" },
     { "BtSelecionardestino", "PanelStorage", {}, "Selecionar destino", true, "" },
     { "BtDeletarArquivo", "PanelStorage", {}, "Deletar", true, "" },
-    { "LabelDestino", "PanelStorage", {}, "Destino Cópia", true, "" },
+    // Its design caption gives way to the destination folder at the first show.
+    { "LabelDestino", "PanelStorage", {}, nullptr, true, "" },
     { "ProgressCopy", "PanelStorage", {}, "", true, "" },
     { "BtDeletar", "AreaCliente", { 560, 356, 70, 30 }, "Deletar", true, "" },
     { "BtLimpar", "AreaCliente", { 636, 356, 65, 30 }, "Limpar", true, "" },
@@ -193,7 +192,9 @@ TEST_F(JanelaPrincipal, CadaControleComNomeLugarLegendaEstadoEDica)
         if (!c.limites.isEmpty()) {
             EXPECT_EQ(w->geometry(), c.limites);
         }
-        EXPECT_EQ(legenda(w), QString::fromUtf8(c.legenda));
+        if (c.legenda) {
+            EXPECT_EQ(legenda(w), QString::fromUtf8(c.legenda));
+        }
         EXPECT_EQ(w->isEnabled(), c.habilitado);
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.dica));
     }
@@ -239,24 +240,42 @@ TEST_F(JanelaPrincipal, MenuComTodosOsItens)
     EXPECT_EQ(barra[3]->objectName(), QStringLiteral("Sair1"));
 }
 
+namespace {
+
+// Runs the message loop; the code it ends with, or 1 when it had not ended after 5 s.
+int executaLaco()
+{
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guarda.start(5000);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
 TEST_F(JanelaPrincipal, SairTerminaOLacoDeMensagens)
 {
     QTimer::singleShot(0, janela.get(), [this] { janela->Sair1->trigger(); });
-    QTimer guarda;
-    bool pelaGuarda = false;
-    QObject::connect(&guarda, &QTimer::timeout, [&] {
-        pelaGuarda = true;
-        QCoreApplication::exit(1);
-    });
-    guarda.start(5000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_FALSE(pelaGuarda);
+    EXPECT_EQ(executaLaco(), 0);
 }
 
 TEST_F(JanelaPrincipal, PedidoDeFecharEIgnorado)
 {
     EXPECT_FALSE(janela->close());
     EXPECT_TRUE(janela->isVisible());
+}
+
+TEST_F(JanelaPrincipal, FimDaAplicacaoFechaAJanela)
+{
+    // The platform's session ending (or the program) asks the application to quit: the windows
+    // are asked to close, and the main window agrees.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(executaLaco(), 0);
+    EXPECT_FALSE(janela->isVisible());
+    // Afterwards a close request is refused again.
+    janela->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(janela->close());
 }
 
 TEST_F(JanelaPrincipal, LarguraDobradaDobraOsLimitesHorizontais)
@@ -477,4 +496,45 @@ TEST_F(JanelaPrincipal, RelogioPiscaOLedEMantemODigitadoEnquantoADuracaoNaoMuda)
     janela->TimerAgendaTimer(janela->TimerAgenda);
     EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("0"));
     EXPECT_EQ(duracao_anterior, 0.0);
+}
+
+namespace {
+
+class RelogioDaJanela : public JanelaDeTeste
+{
+};
+
+} // namespace
+
+TEST_F(RelogioDaJanela, CaixaDeSegundosSegueADuracaoDoClipeAtual)
+{
+    insereClipe(QStringLiteral("A1"), QStringLiteral("DOZE E SETE"), QStringLiteral("CH"), 0, 12.7);
+    insereClipe(QStringLiteral("A2"), QStringLiteral("NEGATIVO"), QStringLiteral("CH"), 5, 2.5);
+    const int vazio = insereClipe(QStringLiteral("A3"), QStringLiteral("SEM CUE IN"), QStringLiteral("CH"), 0, 7.2);
+    banco().executa(QStringLiteral("update clips set CUE_IN = NULL where ID = %1").arg(vazio));
+    insereClipe(QStringLiteral("A4"), QStringLiteral("MESMA DURACAO"), QStringLiteral("CH"), 0, 12.7);
+    abreJanela();
+    dados::DataSet &clipes = DM->Sql_Clips;
+    ASSERT_TRUE(clipes.active());
+
+    const auto tique = [this] { janela->TimerAgendaTimer(janela->TimerAgenda); };
+    tique();
+    EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("12"));
+    janela->EdTempo->setText(QStringLiteral("45"));
+    tique();
+    EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("45"));
+    clipes.next();
+    tique();
+    EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("-3"));
+    clipes.next();
+    tique();
+    EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("7"));
+    clipes.next();
+    tique();
+    EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("12"));
+    // Another clip of the same duration leaves what was typed.
+    janela->EdTempo->setText(QStringLiteral("99"));
+    clipes.first();
+    tique();
+    EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("99"));
 }
