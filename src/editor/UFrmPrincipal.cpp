@@ -62,6 +62,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
 
     criaControles();
     ligaDados();
+    ligaRoteiro();
     resize(LarguraProjeto, AlturaProjeto + MenuPrincipal->sizeHint().height());
 
     FormCreate(this);
