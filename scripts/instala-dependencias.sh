@@ -9,7 +9,7 @@ PACOTES=(
   qt6-l10n-tools libgl1-mesa-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
-  gstreamer1.0-libav
+  gstreamer1.0-libav gstreamer1.0-alsa
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsqlite3-dev sqlite3 libpugixml-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

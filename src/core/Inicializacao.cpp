@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "Estilo.h"
 #include "InstanciaUnica.h"
+#include "Midia.h"
 #include "Processos.h"
 #include "Tratador.h"
 #include "UDataModule.h"
@@ -12,8 +13,6 @@
 
 #include <QApplication>
 #include <QThread>
-
-#include <gst/gst.h>
 
 #include <memory>
 
@@ -36,16 +35,8 @@ QString avisoJaAberto()
 
 bool midiaDisponivel()
 {
-    GError *erro = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &erro)) {
-        g_clear_error(&erro);
-        return false;
-    }
-    GstElement *elemento = gst_element_factory_make("playbin", nullptr);
-    if (!elemento)
-        return false;
-    gst_object_unref(gst_object_ref_sink(elemento));
-    return true;
+    // The object is not kept: being able to create one is what the check asks.
+    return midia::disponivel();
 }
 
 void ativaJanela(QWidget *janela)

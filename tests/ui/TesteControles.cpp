@@ -38,6 +38,19 @@ TEST(FiltroDigitacao, CaixaAltaMudaODigitadoEMantemOQueOProgramaPoe)
     EXPECT_EQ(caixa.text(), QStringLiteral("abÉÇÃO"));
 }
 
+TEST(FiltroDigitacao, CaixaBaixaMudaODigitadoEMantemOQueOProgramaPoe)
+{
+    QLineEdit caixa;
+    FiltroDigitacao::aplica(&caixa, FiltroDigitacao::Regra::CaixaBaixa);
+    caixa.setText(QStringLiteral("AB"));
+    tecla(&caixa, Qt::Key_C, QStringLiteral("C"));
+    tecla(&caixa, Qt::Key_At, QStringLiteral("@"));
+    tecla(&caixa, Qt::Key_Backspace, QStringLiteral("\b"));
+    tecla(&caixa, Qt::Key_Eacute, QStringLiteral("É"));
+    confirmaMetodo(&caixa, QStringLiteral("ÇÃO"));
+    EXPECT_EQ(caixa.text(), QStringLiteral("ABcéção"));
+}
+
 TEST(FiltroDigitacao, SoDigitosRecusaOutrosCaracteresMasNaoAsTeclasDeEdicao)
 {
     QLineEdit caixa;

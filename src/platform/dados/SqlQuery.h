@@ -67,8 +67,6 @@ protected:
     void applyDelete(Registro &registro) override;
 
 private:
-    struct Leitura;
-
     void fetch();
     bool fetchSqlite();
     QString table() const;

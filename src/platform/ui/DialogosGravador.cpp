@@ -36,9 +36,12 @@ std::optional<QString> DialogosGravador::proximoCaminho()
 {
     if (m_caminhos.empty())
         return std::nullopt;
-    auto c = m_caminhos.front();
+    const bool escolhido = m_caminhos.front().has_value();
+    const QString caminho = m_caminhos.front().value_or(QString());
     m_caminhos.pop_front();
-    return c;
+    if (!escolhido)
+        return std::nullopt;
+    return caminho;
 }
 
 void DialogosGravador::mostraMensagem(const QString &texto)

@@ -20,12 +20,17 @@ bool soDigitos(const QString &texto)
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// Sends the box the same typing with the text in upper case, in place of the original event.
-void reenviaEmMaiusculas(QObject *alvo, QEvent *evento)
+QString naCaixa(const QString &texto, FiltroDigitacao::Regra regra)
+{
+    return regra == FiltroDigitacao::Regra::CaixaBaixa ? texto.toLower() : texto.toUpper();
+}
+
+// Sends the box the same typing with the text in the rule's case, in place of the original event.
+void reenviaNaCaixa(QObject *alvo, QEvent *evento, FiltroDigitacao::Regra regra)
 {
     if (evento->type() == QEvent::KeyPress) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
-        QKeyEvent trocada(QEvent::KeyPress, tecla->key(), tecla->modifiers(), tecla->text().toUpper(),
+        QKeyEvent trocada(QEvent::KeyPress, tecla->key(), tecla->modifiers(), naCaixa(tecla->text(), regra),
             tecla->isAutoRepeat(), static_cast<quint16>(tecla->count()));
         QCoreApplication::sendEvent(alvo, &trocada);
         evento->setAccepted(trocada.isAccepted());
@@ -33,7 +38,8 @@ void reenviaEmMaiusculas(QObject *alvo, QEvent *evento)
     }
     const auto *metodo = static_cast<QInputMethodEvent *>(evento);
     QInputMethodEvent trocado(metodo->preeditString(), metodo->attributes());
-    trocado.setCommitString(metodo->commitString().toUpper(), metodo->replacementStart(), metodo->replacementLength());
+    trocado.setCommitString(
+        naCaixa(metodo->commitString(), regra), metodo->replacementStart(), metodo->replacementLength());
     QCoreApplication::sendEvent(alvo, &trocado);
 }
 
@@ -67,8 +73,8 @@ bool FiltroDigitacao::eventFilter(QObject *alvo, QEvent *evento)
     }
     if (m_regra == Regra::SoDigitos)
         return !soDigitos(texto);
-    if (texto.toUpper() == texto)
+    if (naCaixa(texto, m_regra) == texto)
         return false;
-    reenviaEmMaiusculas(alvo, evento);
+    reenviaNaCaixa(alvo, evento, m_regra);
     return true;
 }

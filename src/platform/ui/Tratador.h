@@ -16,15 +16,26 @@ namespace ui {
 void reportaFalha(const std::exception &falha);
 void reportaFalhaDesconhecida();
 
+namespace detalhe {
+template<typename F, typename... A> void chama(F &funcao, A &&...argumentos)
+{
+    if constexpr (std::is_invocable_v<F &, A...>)
+        funcao(std::forward<A>(argumentos)...);
+    else
+        funcao();
+}
+} // namespace detalhe
+
 // Wraps a handler for connect(): it takes the signal's arguments when it can, none otherwise.
 template<typename F> auto tratado(F funcao)
 {
-    return [funcao = std::move(funcao)](auto &&...argumentos) mutable {
+    // Constrained and of a declared return type, so that Qt's count of the slot's arguments can
+    // probe it without instantiating a call that does not fit.
+    return [funcao = std::move(funcao)](auto &&...argumentos) mutable
+           -> void requires(std::is_invocable_v<F &, decltype(argumentos)...> || std::is_invocable_v<F &>)
+    {
         try {
-            if constexpr (std::is_invocable_v<F &, decltype(argumentos)...>)
-                funcao(std::forward<decltype(argumentos)>(argumentos)...);
-            else
-                funcao();
+            detalhe::chama(funcao, std::forward<decltype(argumentos)>(argumentos)...);
         } catch (const Abortado &) {
             // A silent abort ends the handler without a box.
         } catch (const std::exception &falha) {

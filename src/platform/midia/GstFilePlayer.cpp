@@ -1,0 +1,640 @@
+#include "GstFilePlayer.h"
+
+#include "GstRuntime.h"
+#include "VideoFormats.h"
+#include "VideoFrame.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QRegularExpression>
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace midia {
+
+namespace {
+
+// Positions closer than this count as the same (less than a frame at 60 frames a second).
+constexpr double Tolerance = 0.01;
+// Size of the idle sources while the output format follows the source; they run at 25 frames a
+// second unless the format names its rate.
+constexpr int IdleWidth = 640;
+constexpr int IdleHeight = 360;
+// The level meter's reporting interval: 20 times a second.
+constexpr guint64 LevelInterval = 50 * GST_MSECOND;
+
+bool loopRequested(const QString &properties)
+{
+    static const QRegularExpression loop(
+        QStringLiteral("(^|[\\s;,])loop\\s*=\\s*true($|[\\s;,])"), QRegularExpression::CaseInsensitiveOption);
+    return loop.match(properties).hasMatch();
+}
+
+const char *idlePattern(const QString &name)
+{
+    if (name.compare(QLatin1String("black"), Qt::CaseInsensitive) == 0)
+        return "black";
+    if (name.compare(QLatin1String("colorbars"), Qt::CaseInsensitive) == 0)
+        return "smpte";
+    return nullptr;
+}
+
+gint64 nanoseconds(double seconds)
+{
+    return gint64(std::llround(seconds * double(GST_SECOND)));
+}
+
+// Width over height of a pixel for a format's picture size and display aspect ratio.
+void pixelAspect(const VideoRecord &format, int &num, int &den)
+{
+    num = 1;
+    den = 1;
+    if (format.aspectX > 0 && format.aspectY > 0 && format.width > 0 && format.height > 0) {
+        num = format.aspectX * format.height;
+        den = format.aspectY * format.width;
+        const int divisor = gst_util_greatest_common_divisor(num, den);
+        num /= divisor;
+        den /= divisor;
+    }
+}
+
+// What the appsink takes: BGRx pictures, at the format's size when it has one. With the format's
+// pixel shape fixed, videoscale keeps the picture's shape inside black borders; left open, the
+// pixel shape takes up the difference and the picture fills the size (stretched).
+GstCaps *outputCaps(const VideoRecord &format)
+{
+    GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    if (format.width > 0 && format.height > 0) {
+        gst_caps_set_simple(caps, "width", G_TYPE_INT, format.width, "height", G_TYPE_INT, format.height, nullptr);
+        if (format.scaling != 0) {
+            int num, den;
+            pixelAspect(format, num, den);
+            gst_caps_set_simple(caps, "pixel-aspect-ratio", GST_TYPE_FRACTION, num, den, nullptr);
+        }
+    }
+    return caps;
+}
+
+QList<double> levelValues(const GstStructure *structure, const char *field)
+{
+    QList<double> values;
+    const GValue *value = gst_structure_get_value(structure, field);
+    if (!value || !G_VALUE_HOLDS_BOXED(value))
+        return values;
+    // The level element reports its channels in a GValueArray, deprecated in GLib but still its format.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const auto *array = static_cast<const GValueArray *>(g_value_get_boxed(value));
+    for (guint i = 0; array && i < array->n_values; ++i)
+        values << g_value_get_double(g_value_array_get_nth(const_cast<GValueArray *>(array), i));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return values;
+}
+
+GstElement *parseBin(const char *description)
+{
+    GError *error = nullptr;
+    GstElement *bin = gst_parse_bin_from_description(description, TRUE, &error);
+    if (!bin) {
+        qWarning() << "Pipeline part not built:" << description << (error ? error->message : "");
+        g_clear_error(&error);
+    }
+    return bin;
+}
+
+} // namespace
+
+// One pipeline with the elements this player steers, and the mailbox through which its streaming
+// threads hand the newest picture over. Owned by the player; destroyed only after the pipeline has
+// gone to NULL, so no GStreamer thread can reach it any more.
+struct GstFilePlayer::Pipeline
+{
+    GstFilePlayer *owner = nullptr;
+    quint64 generation = 0;
+    bool isFile = false;
+    GstElement *pipeline = nullptr;
+    GstElement *format = nullptr;
+    GstElement *volume = nullptr;
+    GstElement *level = nullptr;
+
+    std::mutex mutex;
+    std::shared_ptr<VideoFrame> latest;
+    bool framePending = false;
+
+    ~Pipeline()
+    {
+        if (!pipeline)
+            return;
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        GstBus *bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        for (GstElement *element : { format, volume, level })
+            if (element)
+                gst_object_unref(element);
+        gst_object_unref(pipeline);
+    }
+
+    std::shared_ptr<VideoFrame> newest()
+    {
+        std::lock_guard lock(mutex);
+        return latest;
+    }
+
+    // Runs on a GStreamer thread: the owner is told only once until it has taken the picture.
+    void deliver(GstSample *sample)
+    {
+        auto frame = VideoFrame::fromSample(sample);
+        if (sample)
+            gst_sample_unref(sample);
+        if (!frame)
+            return;
+        bool tell = false;
+        {
+            std::lock_guard lock(mutex);
+            latest = std::move(frame);
+            tell = !framePending;
+            framePending = true;
+        }
+        if (tell)
+            queue([gen = generation](GstFilePlayer *p) { p->onFrame(gen); });
+    }
+
+    template<typename F> void queue(F f)
+    {
+        GstFilePlayer *target = owner;
+        QMetaObject::invokeMethod(
+            target, [target, f] { f(target); }, Qt::QueuedConnection);
+    }
+
+    static GstFlowReturn onSample(GstAppSink *sink, gpointer data)
+    {
+        static_cast<Pipeline *>(data)->deliver(gst_app_sink_pull_sample(sink));
+        return GST_FLOW_OK;
+    }
+
+    static GstFlowReturn onPreroll(GstAppSink *sink, gpointer data)
+    {
+        static_cast<Pipeline *>(data)->deliver(gst_app_sink_pull_preroll(sink));
+        return GST_FLOW_OK;
+    }
+
+    // The bus is read where a message is posted, mostly on GStreamer's streaming threads.
+    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        auto *pipe = static_cast<Pipeline *>(data);
+        const quint64 gen = pipe->generation;
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            GError *error = nullptr;
+            gchar *debug = nullptr;
+            gst_message_parse_error(message, &error, &debug);
+            qWarning() << "Media error:" << (error ? error->message : "") << (debug ? debug : "");
+            g_clear_error(&error);
+            g_free(debug);
+            pipe->queue([gen](GstFilePlayer *p) { p->onError(gen); });
+            break;
+        }
+        case GST_MESSAGE_WARNING: {
+            GError *error = nullptr;
+            gst_message_parse_warning(message, &error, nullptr);
+            qDebug() << "Media warning:" << (error ? error->message : "");
+            g_clear_error(&error);
+            break;
+        }
+        case GST_MESSAGE_ASYNC_DONE:
+            if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipe->pipeline))
+                pipe->queue([gen](GstFilePlayer *p) { p->onAsyncDone(gen); });
+            break;
+        case GST_MESSAGE_EOS:
+            pipe->queue([gen](GstFilePlayer *p) { p->onEnd(gen, false); });
+            break;
+        case GST_MESSAGE_SEGMENT_DONE:
+            pipe->queue([gen](GstFilePlayer *p) { p->onEnd(gen, true); });
+            break;
+        case GST_MESSAGE_ELEMENT:
+            if (pipe->level && GST_MESSAGE_SRC(message) == GST_OBJECT(pipe->level)) {
+                const GstStructure *s = gst_message_get_structure(message);
+                pipe->queue([rms = levelValues(s, "rms"), peak = levelValues(s, "peak")](
+                                GstFilePlayer *p) { emit p->levelsMeasured(rms, peak); });
+            }
+            break;
+        default:
+            break;
+        }
+        return GST_BUS_DROP;
+    }
+
+    // The video end shared by both kinds of pipeline: conversion to BGRx at the output size, then appsink.
+    GstElement *videoEnd(const VideoRecord &outputFormat)
+    {
+        GstElement *bin = parseBin("videoconvert ! videoscale ! capsfilter name=format ! "
+                                   "appsink name=sink sync=true enable-last-sample=false");
+        if (!bin)
+            return nullptr;
+        format = gst_bin_get_by_name(GST_BIN(bin), "format");
+        applyFormat(outputFormat);
+        GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
+        GstAppSinkCallbacks callbacks {};
+        callbacks.new_preroll = &Pipeline::onPreroll;
+        callbacks.new_sample = &Pipeline::onSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+        gst_object_unref(sink);
+        return bin;
+    }
+
+    void applyFormat(const VideoRecord &outputFormat)
+    {
+        GstCaps *caps = outputCaps(outputFormat);
+        g_object_set(format, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+    }
+
+    bool buildFile(const QString &path, const VideoRecord &outputFormat)
+    {
+        isFile = true;
+        pipeline = gst_element_factory_make("playbin", nullptr);
+        if (!pipeline)
+            return false;
+        gst_object_ref_sink(pipeline);
+        GstElement *video = videoEnd(outputFormat);
+        const QByteArray audioDescription
+            = "audioconvert ! audioresample ! level name=level ! volume name=volume ! " + gst::audioSinkDescription();
+        GstElement *audio = parseBin(audioDescription.constData());
+        if (!video || !audio) {
+            if (video)
+                gst_object_unref(gst_object_ref_sink(video));
+            if (audio)
+                gst_object_unref(gst_object_ref_sink(audio));
+            return false;
+        }
+        level = gst_bin_get_by_name(GST_BIN(audio), "level");
+        volume = gst_bin_get_by_name(GST_BIN(audio), "volume");
+        g_object_set(level, "interval", LevelInterval, "post-messages", TRUE, nullptr);
+        gchar *uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+        // Video and audio only: no subtitles, no visualisation.
+        g_object_set(pipeline, "uri", uri, "flags", 0x3, "video-sink", video, "audio-sink", audio, nullptr);
+        g_free(uri);
+        return true;
+    }
+
+    bool buildIdle(const char *pattern, const VideoRecord &outputFormat)
+    {
+        pipeline = gst_pipeline_new(nullptr);
+        gst_object_ref_sink(pipeline);
+        GstElement *source = gst_element_factory_make("videotestsrc", nullptr);
+        GstElement *shape = gst_element_factory_make("capsfilter", nullptr);
+        GstElement *video = videoEnd(outputFormat);
+        if (!source || !shape || !video) {
+            for (GstElement *e : { source, shape, video })
+                if (e)
+                    gst_object_unref(gst_object_ref_sink(e));
+            return false;
+        }
+        gst_util_set_object_arg(G_OBJECT(source), "pattern", pattern);
+        const bool sized = outputFormat.width > 0 && outputFormat.height > 0;
+        int num, den;
+        pixelAspect(outputFormat, num, den);
+        const bool rated = outputFormat.frameRateNum > 0 && outputFormat.frameRateDen > 0;
+        GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, sized ? outputFormat.width : IdleWidth,
+            "height", G_TYPE_INT, sized ? outputFormat.height : IdleHeight, "pixel-aspect-ratio", GST_TYPE_FRACTION,
+            num, den, "framerate", GST_TYPE_FRACTION, rated ? outputFormat.frameRateNum : 25,
+            rated ? outputFormat.frameRateDen : 1, nullptr);
+        g_object_set(shape, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+        gst_bin_add_many(GST_BIN(pipeline), source, shape, video, nullptr);
+        return gst_element_link_many(source, shape, video, nullptr);
+    }
+};
+
+GstFilePlayer::GstFilePlayer()
+{
+    m_format = videoFormats().at(0).record;
+}
+
+GstFilePlayer::~GstFilePlayer()
+{
+    teardown();
+}
+
+void GstFilePlayer::teardown()
+{
+    m_pipe.reset();
+    m_prerolled = false;
+    m_atEnd = false;
+    m_pendingSeek.reset();
+    m_heldPosition.reset();
+    m_appliedStop = -1;
+    m_duration = 0;
+}
+
+bool GstFilePlayer::current(quint64 generation) const
+{
+    return m_pipe && m_pipe->generation == generation;
+}
+
+void GstFilePlayer::setSource(const std::shared_ptr<IMObject> &)
+{
+    qDebug() << "A file player takes no source";
+}
+
+void GstFilePlayer::close()
+{
+    teardown();
+    m_fileName.clear();
+    m_state = Stopped;
+    m_in = m_out = 0;
+    m_loop = false;
+    if (m_shown) {
+        m_shown.reset();
+        emit frameShown(QImage(), 1, -1);
+    }
+}
+
+quint32 GstFilePlayer::state() const
+{
+    return m_state;
+}
+
+std::shared_ptr<IMFrame> GstFilePlayer::currentFrame() const
+{
+    if (m_pipe)
+        if (auto frame = m_pipe->newest())
+            return frame;
+    return m_shown;
+}
+
+void GstFilePlayer::open(const QString &name, const QString &properties)
+{
+    if (name.isEmpty()) {
+        close();
+        m_loop = loopRequested(properties);
+        return;
+    }
+    auto pipe = std::make_unique<Pipeline>();
+    pipe->owner = this;
+    pipe->generation = m_generation + 1;
+    bool built = false;
+    if (const char *pattern = idlePattern(name))
+        built = pipe->buildIdle(pattern, m_format);
+    else if (!QFileInfo(name).isFile())
+        qWarning() << "Media file not found:" << name;
+    else
+        built = pipe->buildFile(name, m_format);
+    if (!built) {
+        qWarning() << "Media not opened:" << name;
+        return;
+    }
+    GstBus *bus = gst_element_get_bus(pipe->pipeline);
+    gst_bus_set_sync_handler(bus, &Pipeline::onBusMessage, pipe.get(), nullptr);
+    gst_object_unref(bus);
+    if (pipe->volume)
+        g_object_set(pipe->volume, "mute", m_audioOn ? FALSE : TRUE, nullptr);
+    if (gst_element_set_state(pipe->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        qWarning() << "Media not opened:" << name;
+        return;
+    }
+    teardown();
+    m_pipe = std::move(pipe);
+    m_generation = m_pipe->generation;
+    m_fileName = name;
+    m_loop = loopRequested(properties);
+    m_in = m_out = 0;
+    m_state = Stopped;
+}
+
+void GstFilePlayer::setInOut(double in, double out)
+{
+    m_in = std::max(0.0, in);
+    m_out = out;
+    // Takes effect at once while playing; otherwise at the next play.
+    if (m_prerolled && m_state == Playing) {
+        const double now = position();
+        issueSeek(hasSpan() && (now < m_in || now >= m_out - Tolerance) ? m_in : now);
+    }
+}
+
+FileInOut GstFilePlayer::inOut() const
+{
+    return FileInOut { m_in, m_out, duration() };
+}
+
+double GstFilePlayer::duration() const
+{
+    if (m_duration <= 0 && m_pipe && m_pipe->isFile && m_prerolled) {
+        gint64 length = 0;
+        if (gst_element_query_duration(m_pipe->pipeline, GST_FORMAT_TIME, &length) && length > 0)
+            m_duration = double(length) / GST_SECOND;
+    }
+    return m_duration;
+}
+
+void GstFilePlayer::seek(double position)
+{
+    if (!m_pipe) {
+        qDebug() << "Seek with nothing open";
+        return;
+    }
+    position = std::max(0.0, position);
+    if (!m_prerolled) {
+        m_pendingSeek = position;
+        m_heldPosition = position;
+        return;
+    }
+    // While playing, a seek at or past the out point ends playing there, as reaching it does.
+    if (m_state == Playing && hasSpan() && position >= m_out - Tolerance) {
+        if (m_loop) {
+            issueSeek(m_in);
+            return;
+        }
+        issueSeek(position);
+        m_state = Paused;
+        m_atEnd = true;
+        applyState();
+        return;
+    }
+    issueSeek(position);
+}
+
+void GstFilePlayer::issueSeek(double target)
+{
+    target = std::max(0.0, target);
+    const double stop = hasSpan() && target < m_out - Tolerance ? m_out : -1;
+    // Accurate: the picture shown is the one of that time, not of the key frame before it. When
+    // looping, a segment seek: the demuxer posts SEGMENT_DONE instead of EOS once it has read up to
+    // the stop, and the next round, asked for then, follows without a gap. Without a loop, EOS comes
+    // when the sinks have played the last picture, and playing pauses there.
+    auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (m_loop)
+        flags = GstSeekFlags(flags | GST_SEEK_FLAG_SEGMENT);
+    if (!gst_element_seek(m_pipe->pipeline, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, nanoseconds(target),
+            GST_SEEK_TYPE_SET, stop >= 0 ? nanoseconds(stop) : gint64(GST_CLOCK_TIME_NONE))) {
+        qDebug() << "Seek to" << target << "refused";
+        return;
+    }
+    m_appliedStop = stop;
+    m_heldPosition = target;
+    m_atEnd = false;
+}
+
+double GstFilePlayer::position() const
+{
+    if (!m_pipe)
+        return 0;
+    if (m_heldPosition)
+        return *m_heldPosition;
+    gint64 now = 0;
+    if (gst_element_query_position(m_pipe->pipeline, GST_FORMAT_TIME, &now) && now >= 0)
+        return double(now) / GST_SECOND;
+    return 0;
+}
+
+void GstFilePlayer::play()
+{
+    if (!m_pipe) {
+        qDebug() << "Play with nothing open";
+        return;
+    }
+    if (m_prerolled) {
+        const double now = position();
+        const double wantedStop = hasSpan() ? m_out : -1;
+        if (m_atEnd || (hasSpan() && (now < m_in - Tolerance || now >= m_out - Tolerance)))
+            issueSeek(hasSpan() ? m_in : 0);
+        else if (std::abs(m_appliedStop - wantedStop) > Tolerance / 2)
+            issueSeek(now);
+    }
+    m_state = Playing;
+    applyState();
+}
+
+void GstFilePlayer::pause()
+{
+    if (!m_pipe)
+        return;
+    m_state = Paused;
+    applyState();
+}
+
+void GstFilePlayer::stop()
+{
+    if (!m_pipe)
+        return;
+    m_state = Stopped;
+    applyState();
+}
+
+// Stopped and paused both hold the pipeline in PAUSED, so that the picture stays and seeks show theirs.
+void GstFilePlayer::applyState()
+{
+    if (!m_pipe || !m_prerolled)
+        return;
+    if (gst_element_set_state(m_pipe->pipeline, m_state == Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED)
+        == GST_STATE_CHANGE_FAILURE)
+        qDebug() << "State change refused";
+}
+
+void GstFilePlayer::onAsyncDone(quint64 generation)
+{
+    if (!current(generation))
+        return;
+    m_heldPosition.reset();
+    if (m_prerolled)
+        return;
+    // The first picture is there: carry out what was asked for meanwhile.
+    m_prerolled = true;
+    double target = m_pendingSeek.value_or(m_in);
+    if (m_state == Playing && hasSpan() && (target < m_in || target >= m_out - Tolerance))
+        target = m_in;
+    if (m_pendingSeek || hasSpan() || target > 0)
+        issueSeek(target);
+    m_pendingSeek.reset();
+    applyState();
+}
+
+void GstFilePlayer::onEnd(quint64 generation, bool segmentDone)
+{
+    if (!current(generation) || m_state != Playing)
+        return;
+    if (!m_loop) {
+        if (segmentDone)
+            return;
+        m_state = Paused;
+        m_atEnd = true;
+        applyState();
+        return;
+    }
+    const double start = hasSpan() ? m_in : 0;
+    if (!segmentDone) {
+        issueSeek(start);
+        return;
+    }
+    // Without a flush the next round follows the last picture of this one seamlessly.
+    const double stop = hasSpan() ? m_out : -1;
+    const auto flags = GstSeekFlags(GST_SEEK_FLAG_ACCURATE | GST_SEEK_FLAG_SEGMENT);
+    if (!gst_element_seek(m_pipe->pipeline, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, nanoseconds(start),
+            GST_SEEK_TYPE_SET, stop >= 0 ? nanoseconds(stop) : gint64(GST_CLOCK_TIME_NONE)))
+        issueSeek(start);
+    else
+        m_appliedStop = stop;
+}
+
+void GstFilePlayer::onError(quint64 generation)
+{
+    if (!current(generation))
+        return;
+    teardown();
+    m_state = Stopped;
+}
+
+void GstFilePlayer::onFrame(quint64 generation)
+{
+    if (!current(generation))
+        return;
+    std::shared_ptr<VideoFrame> frame;
+    {
+        std::lock_guard lock(m_pipe->mutex);
+        frame = m_pipe->latest;
+        m_pipe->framePending = false;
+    }
+    if (!frame)
+        return;
+    m_shown = frame;
+    emit frameShown(frame->image(), frame->pixelAspect(), frame->position());
+}
+
+void GstFilePlayer::videoFormatByIndex(int kind, int index, VideoRecord &record, QString &name) const
+{
+    const auto &formats = videoFormats();
+    if (kind != OutputFormat || index < 0 || index >= int(formats.size())) {
+        qDebug() << "No video format" << index << "of kind" << kind;
+        return;
+    }
+    record = formats[std::size_t(index)].record;
+    name = formats[std::size_t(index)].name;
+}
+
+void GstFilePlayer::setVideoFormat(int kind, const VideoRecord &record)
+{
+    if (kind != OutputFormat || record.width < 0 || record.height < 0 || (record.width > 0) != (record.height > 0)) {
+        qDebug() << "Video format refused:" << kind << record.width << "x" << record.height;
+        return;
+    }
+    m_format = record;
+    if (m_pipe)
+        m_pipe->applyFormat(m_format);
+}
+
+void GstFilePlayer::setAudioOn(bool on)
+{
+    m_audioOn = on;
+    if (m_pipe && m_pipe->volume)
+        g_object_set(m_pipe->volume, "mute", on ? FALSE : TRUE, nullptr);
+}
+
+} // namespace midia

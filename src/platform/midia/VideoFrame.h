@@ -1,0 +1,41 @@
+#pragma once
+
+#include "IMFrame.h"
+
+#include <QImage>
+
+#include <memory>
+
+typedef struct _GstSample GstSample;
+
+namespace midia {
+
+// A video picture as GStreamer delivered it (raw BGRx), seen by Qt as a QImage without a copy.
+class VideoFrame final : public IMFrame
+{
+public:
+    // Takes its own reference of the sample; none when the sample holds no BGRx picture.
+    static std::shared_ptr<VideoFrame> fromSample(GstSample *sample);
+    ~VideoFrame() override;
+    VideoFrame(const VideoFrame &) = delete;
+    VideoFrame &operator=(const VideoFrame &) = delete;
+
+    QImage image() const { return m_image; }
+    // Width of a pixel over its height.
+    double pixelAspect() const { return m_pixelAspect; }
+    // Where the picture stands in the media, in seconds; negative when unknown.
+    double position() const { return m_position; }
+
+    std::shared_ptr<IMFrame> convert(const VideoRecord &record) const override;
+    void saveToFile(const QString &path) const override;
+
+private:
+    VideoFrame(GstSample *sample, QImage image, double pixelAspect, double position);
+
+    GstSample *m_sample = nullptr;
+    QImage m_image;
+    double m_pixelAspect = 1;
+    double m_position = -1;
+};
+
+} // namespace midia

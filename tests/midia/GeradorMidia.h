@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Media made at test time with GStreamer's own sources, in a container the Debian plugins both
+// write and read: Matroska with VP8 video and a Vorbis tone.
+namespace teste {
+
+struct Clipe
+{
+    int largura = 160;
+    int altura = 90;
+    int quadrosPorSegundo = 25;
+    // Frames between key frames: short, so that accurate seeks decode little.
+    int intervaloChave = 12;
+    bool comAudio = true;
+};
+
+// The colour of each second of the clips that geraClipe writes by default.
+const QList<QColor> &coresPorSegundo();
+// Writes a clip whose picture is cores[k] during second k, with a 440 Hz tone at half scale when
+// asked; false when GStreamer could not write it.
+bool geraClipe(const QString &caminho, const QList<QColor> &cores = coresPorSegundo(), const Clipe &clipe = {});
+// The default clip written as "clipe.mkv" into a folder; its path, or empty text when not written.
+QString clipeEm(const QString &pasta);
+// Whether two colours are alike after lossy coding.
+bool corParecida(QColor a, QColor b, int tolerancia = 48);
+// Runs the event loop until the condition holds or the time is up; whether it held.
+bool esperaAte(const std::function<bool()> &condicao, int milissegundos = 15000);
+
+} // namespace teste
