@@ -4,11 +4,25 @@
 
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QPoint>
 #include <QString>
 #include <QVariant>
 
 class QWidget;
+
+// Pins another system locale for one test and gives back the one of the test program.
+class OutraLocalidade final
+{
+public:
+    explicit OutraLocalidade(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~OutraLocalidade() { QLocale::setDefault(m_anterior); }
+    OutraLocalidade(const OutraLocalidade &) = delete;
+    OutraLocalidade &operator=(const OutraLocalidade &) = delete;
+
+private:
+    QLocale m_anterior;
+};
 
 // A rundown view as (ORDEM, TITULO), in its order.
 using VistaRoteiro = QList<QPair<int, QString>>;

@@ -3,27 +3,14 @@
 
 #include "DataHora.h"
 #include "ExportaRoteiro.h"
-#include "JanelaDeTeste.h"
 #include "RegrasRoteiro.h"
+#include "RoteiroDeTeste.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Pins another system locale for one test and gives back the one of the test program.
-class OutraLocalidade final
-{
-public:
-    explicit OutraLocalidade(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~OutraLocalidade() { QLocale::setDefault(m_anterior); }
-    OutraLocalidade(const OutraLocalidade &) = delete;
-    OutraLocalidade &operator=(const OutraLocalidade &) = delete;
-
-private:
-    QLocale m_anterior;
-};
 
 TDateTime hora(int h, int m, int s)
 {
