@@ -63,6 +63,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
 
     criaControles();
     ligaDados();
+    ligaRoteiro();
     resize(LarguraProjeto, AlturaProjeto + MenuPrincipal->sizeHint().height());
 
     FormCreate(this);

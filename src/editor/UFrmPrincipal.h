@@ -25,6 +25,7 @@ class QListView;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -236,6 +237,61 @@ private:
     QFileSystemModel *m_modeloPastas = nullptr;
     QFileSystemModel *m_modeloArquivosIngest = nullptr;
     QFileSystemModel *m_modeloDestino = nullptr;
+
+    // Rundown (roteiro): the day's rundown, its start times and ordering, and its export.
+public:
+    void calendarioChange(QObject *Sender);
+    void CHKFiltraPGMClick(QObject *Sender);
+    // After the programme navigator has moved the programme list.
+    void DBNavigator2Click(QObject *Sender);
+    void EdBreakClick(QObject *Sender);
+    void EdBreakChange(QObject *Sender);
+    void EdBlocoClick(QObject *Sender);
+    void EdBlocoChange(QObject *Sender);
+    void BtInsereBlocoClick(QObject *Sender);
+    void BtAlterarClick(QObject *Sender);
+    void BtInsereVideoClick(QObject *Sender);
+    void BtDeletarClick(QObject *Sender);
+    void BtLimparClick(QObject *Sender);
+    void TimeInicioChange(QObject *Sender);
+    // INICIO of every row of the rundown view.
+    void CalculaInicio();
+    // DURACAO of the view's last break row: the total of the clip rows after it.
+    void calculaBlocoDuration();
+    // On the row that the click made current.
+    void DBGridProgramasCellClick(QObject *Sender);
+    // Colours of one cell; the dataset's active row is the painted row.
+    void DBGridProgramasDrawColumnCell(dados::DataSetModel::Cell &celula);
+    void DBGridProgramasKeyPress(QObject *Sender, QChar &Key);
+    // Drag and drop of one rundown row onto another; points are in the grid's coordinates.
+    void DBGridProgramasMouseMove(QObject *Sender, Qt::MouseButtons Shift, int X, int Y);
+    void DBGridProgramasStartDrag(QObject *Sender);
+    void DBGridProgramasDragOver(QObject *Sender, QObject *Source, int X, int Y, bool &Accept);
+    // Target is the control that accepted the drop, nullptr when none did or the drag was cancelled.
+    void DBGridProgramasEndDrag(QObject *Sender, QObject *Target, int X, int Y);
+    void BtUpClick(QObject *Sender);
+    void BtDownClick(QObject *Sender);
+    // Swaps the row numbered origem with the row numbered destino.
+    void TrocaOrdem(qint32 origem, qint32 destino);
+    void BtExportarClick(QObject *Sender);
+
+private:
+    // Binds the rundown's controls and grid; called once when the window is created.
+    void ligaRoteiro();
+    bool filtroRoteiro(QObject *alvo, QEvent *evento);
+    // Break row (+Break, Alterar) and clip row (Insere Vídeo) values into the row being edited.
+    void preencheBreak();
+    void preencheClipe();
+    void iniciaArrasto();
+    void terminaArrasto(bool cancelado, const QPoint &global);
+    QTableView *gradeSob(const QPoint &global) const;
+    // The rows of the view from the one at 0-based position inicio to the end, by ID.
+    QList<int> idsDesde(int inicio) const;
+
+    dados::DataSetModel *m_modeloRoteiro = nullptr;
+    QObject *m_filtroRoteiro = nullptr;
+    bool m_botaoNaGrade = false;
+    bool m_arrastando = false;
 };
 
 extern TFrmPrincipal *FrmPrincipal;
