@@ -236,7 +236,12 @@ void TFrmPrincipal::TipoMidiaClick(QObject *) { }
 
 void TFrmPrincipal::C1Click(QObject *) { }
 
-void TFrmPrincipal::Setup1Click(QObject *) { }
+void TFrmPrincipal::Setup1Click(QObject *)
+{
+    // The settings take effect at once, whatever the window's result.
+    abreSetup();
+    leconfig();
+}
 
 void TFrmPrincipal::R1Click(QObject *) { }
 

@@ -7,6 +7,7 @@
 #include "Erro.h"
 #include "Tratador.h"
 #include "UDataModule.h"
+#include "UFrmSetup.h"
 #include "UfrmSplash.h"
 #include "funcoes.h"
 
@@ -136,9 +137,15 @@ void TFrmPrincipal::FormShow(QObject *)
         const QSignalBlocker bloqueio(calendario);
         calendario->setDate(QDate::currentDate());
     }
+    calendarioChange(this);
 }
 
-void TFrmPrincipal::abreSetup() { }
+void TFrmPrincipal::abreSetup()
+{
+    if (!FrmSetup)
+        FrmSetup = new TFrmSetup(this);
+    FrmSetup->exec();
+}
 
 void TFrmPrincipal::mostraPasta(QListView *lista, const QString &pasta)
 {

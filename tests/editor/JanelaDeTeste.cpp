@@ -3,8 +3,10 @@
 #include "Ambiente.h"
 #include "TextoCitado.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 
 QString JanelaDeTeste::caminhoBanco()
 {
@@ -53,4 +55,20 @@ int JanelaDeTeste::insereClipe(const QString &codigo, const QString &titulo, con
                          .arg(texto(codigo), texto(tipo), texto(titulo), QString::number(cueIn),
                              QString::number(cueOut), texto(arquivo), texto(info)));
     return m_banco->texto(QStringLiteral("select max(ID) from clips")).toInt();
+}
+
+void JanelaDeTeste::aoAbrirModal(std::function<void(QDialog &)> acao)
+{
+    auto *espera = new QTimer;
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, [espera, acao = std::move(acao)] {
+        auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        acao(*dialogo);
+        dialogo->reject();
+    });
+    espera->start();
 }

@@ -4,7 +4,11 @@
 #include "UDataModule.h"
 #include "UFrmPrincipal.h"
 
+class QDialog;
+
 #include <QString>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,10 @@ protected:
     // A clip straight into the database, as another program would write it; its ID.
     int insereClipe(const QString &codigo, const QString &titulo, const QString &tipo = QStringLiteral("CH"),
         double cueIn = 0, double cueOut = 30, const QString &arquivo = QString(), const QString &info = QString());
+
+    // What to do with the next modal window when it opens (before it is closed with reject); the
+    // window is closed with its reject.
+    static void aoAbrirModal(std::function<void(QDialog &)> acao);
 
     static QString caminhoBanco();
     BancoDeTeste &banco() { return *m_banco; }

@@ -3,11 +3,13 @@
 #include "Ambiente.h"
 #include "DialogosGravador.h"
 #include "JanelaDeTeste.h"
+#include "UFrmSetup.h"
 #include "UfrmSplash.h"
 #include "funcoes.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,8 +141,19 @@ TEST_F(Configuracao, BancoAusenteMostraOCaminhoEDepoisSegueComSplashHoraEData)
     criaJanela();
     janela->TimeInicio->setTime(QTime(10, 20, 30));
     janela->calendario->setDate(QDate(2001, 2, 3));
+    bool configuracaoAberta = false;
+    int caixasAntes = -1;
+    aoAbrirModal([&](QDialog &dialogo) {
+        configuracaoAberta = &dialogo == FrmSetup && dialogo.isVisible() && dialogo.isModal();
+        caixasAntes = static_cast<int>(teste::gravador().registros().size());
+        // Saved there, it takes effect only at the next reading of the settings.
+        grava("interrogar", QStringLiteral("1"));
+    });
     mostraJanela();
 
+    EXPECT_TRUE(configuracaoAberta);
+    EXPECT_EQ(caixasAntes, 1);
+    EXPECT_FALSE(janela->ChKInterrogar->isChecked());
     ASSERT_FALSE(teste::gravador().registros().isEmpty());
     const auto &caixa = teste::gravador().registros().first();
     EXPECT_EQ(caixa.tipo, ui::DialogosGravador::Tipo::Mensagem);
@@ -159,7 +172,10 @@ TEST_F(Configuracao, AberturaQueFalhaNoMeioEApanhadaInteira)
 {
     // The connection is made, but the clip table lacks a column the clip list needs.
     banco().executa(QStringLiteral("drop table clips; create table clips (ID integer primary key, CODIGO text)"));
+    bool configuracaoAberta = false;
+    aoAbrirModal([&](QDialog &dialogo) { configuracaoAberta = &dialogo == FrmSetup; });
     abreJanela();
+    EXPECT_TRUE(configuracaoAberta);
     ASSERT_EQ(teste::gravador().textos().size(), 1);
     EXPECT_TRUE(
         teste::gravador().textos().first().startsWith(QStringLiteral(" Não foi possível conectar com o banco ")));
@@ -321,11 +337,14 @@ void novaLinha(dados::ClientDataSet &roteiros, const QString &codigo)
     roteiros.post();
 }
 
+// Every row of the store, whatever the shown day.
 QStringList codigos(dados::ClientDataSet &roteiros)
 {
     QStringList todos;
+    roteiros.setFiltered(false);
     for (roteiros.first(); !roteiros.eof(); roteiros.next())
         todos << roteiros.fieldByName(QStringLiteral("CODIGO")).asString();
+    roteiros.setFiltered(true);
     return todos;
 }
 
@@ -385,4 +404,30 @@ TEST_F(Configuracao, ArquivoDeRoteirosEstragadoNaoESobrescrito)
     EXPECT_EQ(codigos(DM->sql_roteiros), QStringList { QStringLiteral("BOM") });
     novaLinha(DM->sql_roteiros, QStringLiteral("DEPOIS"));
     EXPECT_TRUE(conteudo(TDM::caminhoRoteiros()).contains("DEPOIS"));
+}
+
+TEST_F(Configuracao, SetupAbreAConfiguracaoUmaVezEReleAsConfiguracoesAoFechar)
+{
+    abreJanela();
+    ASSERT_EQ(FrmSetup, nullptr);
+    ASSERT_FALSE(janela->ChKInterrogar->isChecked());
+    TFrmSetup *aberta = nullptr;
+    aoAbrirModal([&](QDialog &dialogo) {
+        aberta = FrmSetup;
+        EXPECT_EQ(&dialogo, FrmSetup);
+        // Written meanwhile, and the window closed without saving: the settings are read again all the same.
+        grava("interrogar", QStringLiteral("1"));
+        TDM outro;
+        novaLinha(outro.sql_roteiros, QStringLiteral("DO SETUP"));
+    });
+    janela->Setup1->trigger();
+    ASSERT_NE(aberta, nullptr);
+    EXPECT_TRUE(janela->ChKInterrogar->isChecked());
+    EXPECT_EQ(codigos(DM->sql_roteiros), QStringList { QStringLiteral("DO SETUP") });
+
+    TFrmSetup *segunda = nullptr;
+    aoAbrirModal([&](QDialog &) { segunda = FrmSetup; });
+    janela->Setup1->trigger();
+    EXPECT_EQ(segunda, aberta);
+    EXPECT_TRUE(teste::gravador().registros().isEmpty()) << teste::gravador().textos().join('|').toStdString();
 }
