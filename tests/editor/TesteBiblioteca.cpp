@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabBar>
@@ -102,6 +103,10 @@ TEST_F(Biblioteca, ColunasTitulosELargurasDaGrade)
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), titulos[c]);
         EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), larguras[c]);
     }
+    // The title row is shown.
+    const QHeaderView *cabecalho = janela->DBGrid1->horizontalHeader();
+    EXPECT_TRUE(cabecalho->isVisible());
+    EXPECT_GE(cabecalho->height(), cabecalho->fontMetrics().height());
     // The duration column shows the timecode of the clip's length.
     EXPECT_EQ(m->data(m->index(0, 4)).toString(), QStringLiteral("00:00:30:00"));
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("CH000123"));
