@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTime>
@@ -141,8 +142,14 @@ void BM_PugixmlDoMesmoArquivo(benchmark::State &state)
     const QByteArray caminho = QFile::encodeName(TDM::caminhoRoteiros());
     for (auto _ : state) {
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_file(caminho.constData()));
+        const pugi::xml_parse_result r = doc.load_file(caminho.constData());
+        if (!r) {
+            state.SkipWithError(r.description());
+            break;
+        }
+        benchmark::DoNotOptimize(doc.first_child());
     }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(TDM::caminhoRoteiros()).size());
 }
 BENCHMARK(BM_PugixmlDoMesmoArquivo)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -203,6 +203,22 @@ void GravaPacote_ClientDataSet(benchmark::State &state)
 }
 BENCHMARK(GravaPacote_ClientDataSet)->Unit(benchmark::kMillisecond);
 
+// The first save after a load: no row has its element written yet.
+void GravaPacote_ClientDataSetRecemCarregado(benchmark::State &state)
+{
+    roteiros().saveToFile(arquivoPacote());
+    const QString copia = arquivoPacote() + QStringLiteral(".copia");
+    ClientDataSet ds;
+    defineRoteiros(ds);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ds.loadFromFile(arquivoPacote());
+        state.ResumeTiming();
+        ds.saveToFile(copia);
+    }
+}
+BENCHMARK(GravaPacote_ClientDataSetRecemCarregado)->Unit(benchmark::kMillisecond);
+
 void LePacote_Pugixml(benchmark::State &state)
 {
     roteiros().saveToFile(arquivoPacote());

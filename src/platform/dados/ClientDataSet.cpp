@@ -100,6 +100,9 @@ void ClientDataSet::loadFromBytes(const QByteArray &packet)
 void ClientDataSet::load(QByteArray packet)
 {
     close();
+    // The rows go before the packet is read, whatever it holds (a failed load leaves no rows): the
+    // reader then uses their memory again.
+    store().clear();
     try {
         DataPacket::read(*this, std::move(packet));
     } catch (...) {
@@ -112,6 +115,7 @@ void ClientDataSet::load(QByteArray packet)
 void ClientDataSet::loadFromFile(const QString &path)
 {
     close();
+    store().clear();
     QFile arquivo(path);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         store().clear();

@@ -13,9 +13,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace dados {
 
@@ -78,6 +81,14 @@ bool tipoCompativel(FieldType tipo, const QString &fieldtype, const QString &sub
 
 // ---- writing ----
 
+// Printable ASCII that an attribute value carries as it is.
+constexpr auto kSimples = [] {
+    std::array<bool, 128> t {};
+    for (int c = 0x20; c < 0x7f; ++c)
+        t[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+    return t;
+}();
+
 // Writes into a byte buffer through a raw pointer; each value first makes room for its worst case.
 class Escritor
 {
@@ -98,6 +109,8 @@ public:
         return m_s.data() + m_usado;
     }
     void avanca(char *ate) { m_usado = ate - m_s.data(); }
+    qsizetype usado() const { return m_usado; }
+    const char *em(qsizetype posicao) const { return m_s.constData() + posicao; }
 
     void texto(const char *t, qsizetype n)
     {
@@ -170,28 +183,29 @@ public:
         char *p = espaco(n * 10);
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = q[i].unicode();
-            if (c >= 0x20 && c < 0x7f) {
-                switch (c) {
-                case u'&':
-                    std::memcpy(p, "&amp;", 5);
-                    p += 5;
-                    break;
-                case u'<':
-                    std::memcpy(p, "&lt;", 4);
-                    p += 4;
-                    break;
-                case u'>':
-                    std::memcpy(p, "&gt;", 4);
-                    p += 4;
-                    break;
-                case u'"':
-                    std::memcpy(p, "&quot;", 6);
-                    p += 6;
-                    break;
-                default:
-                    *p++ = static_cast<char>(c);
-                }
+            if (c < 0x80 && kSimples[c]) {
+                *p++ = static_cast<char>(c);
                 continue;
+            }
+            switch (c) {
+            case u'&':
+                std::memcpy(p, "&amp;", 5);
+                p += 5;
+                continue;
+            case u'<':
+                std::memcpy(p, "&lt;", 4);
+                p += 4;
+                continue;
+            case u'>':
+                std::memcpy(p, "&gt;", 4);
+                p += 4;
+                continue;
+            case u'"':
+                std::memcpy(p, "&quot;", 6);
+                p += 6;
+                continue;
+            default:
+                break;
             }
             uint ponto = c;
             if (ansi) {
@@ -375,6 +389,40 @@ QString leTexto(const char *s, bool ansi)
     return t;
 }
 
+// The text of an 8-bit field when every character is ASCII or a two-byte UTF-8 sequence of U+00A0 to
+// U+00FF: there Windows-1252 and Unicode agree, one byte a character, so the field keeps the first
+// `tamanho` characters. False for anything else (the general path decides).
+bool leTextoLatino(const char *s, int tamanho, QString &saida)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(s);
+    qsizetype n = 0;
+    bool ascii = true;
+    for (const unsigned char *p = b; *p; ++p, ++n) {
+        if (*p < 0x80)
+            continue;
+        ascii = false;
+        if (!((*p == 0xc2 && p[1] >= 0xa0 && p[1] <= 0xbf) || (*p == 0xc3 && p[1] >= 0x80 && p[1] <= 0xbf)))
+            return false;
+        ++p;
+    }
+    const qsizetype guarda = tamanho > 0 ? std::min<qsizetype>(n, tamanho) : n;
+    if (ascii) {
+        saida = QString::fromLatin1(s, guarda);
+        return true;
+    }
+    saida = QString(guarda, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(saida.data());
+    const unsigned char *p = b;
+    for (qsizetype i = 0; i < guarda; ++i, ++p)
+        if (*p < 0x80) {
+            d[i] = *p;
+        } else {
+            d[i] = static_cast<char16_t>((*p & 0x1f) << 6 | (p[1] & 0x3f));
+            ++p;
+        }
+    return true;
+}
+
 [[noreturn]] void invalido(const QString &porque)
 {
     throw Erro(QStringLiteral("O arquivo não é um pacote de dados válido: %1").arg(porque));
@@ -404,9 +452,13 @@ QVariant leValor(const Field &campo, const char *s)
             invalido(QStringLiteral("valor '%1' do campo %2").arg(QString::fromUtf8(s), campo.fieldName()));
         return QVariant(d);
     }
-    case FieldType::String:
+    case FieldType::String: {
         // An 8-bit field keeps only what its code page has, whatever the file holds.
-        return QVariant(CodePage::ajusta(leTexto(s, true), campo.size()));
+        QString t;
+        if (!leTextoLatino(s, campo.size(), t))
+            t = CodePage::ajusta(leTexto(s, true), campo.size());
+        return QVariant(std::move(t));
+    }
     case FieldType::WideString: {
         QString t = leTexto(s, false);
         if (t.size() > campo.size())
@@ -419,12 +471,52 @@ QVariant leValor(const Field &campo, const char *s)
     return {};
 }
 
-// The previous text read for a field: rows of one day repeat the programme, client and type,
-// and an equal text shares the string read before.
-struct UltimoTexto
+// Values read for one field. Rows of one day repeat the date, programme, client and type, and the
+// days repeat their clips: an equal text in the file shares the value read before, which saves the
+// allocation now and the free when the rows go. The texts stay in the parsed document while the
+// rows are read. A field whose texts hardly repeat stops being looked up.
+class ValoresLidos
 {
-    QByteArray bruto;
-    QVariant valor;
+public:
+    explicit ValoresLidos(const Field &campo)
+        : m_campo(campo)
+        , m_guarda(campo.isTextType())
+    { }
+
+    QVariant le(const char *bruto)
+    {
+        if (m_ultimo && std::strcmp(m_ultimo, bruto) == 0)
+            return m_ultimoValor;
+        m_ultimo = bruto;
+        if (!m_guarda) {
+            m_ultimoValor = leValor(m_campo, bruto);
+            return m_ultimoValor;
+        }
+        const std::string_view chave(bruto);
+        ++m_procuras;
+        if (const auto it = m_lidos.find(chave); it != m_lidos.end()) {
+            ++m_achados;
+            m_ultimoValor = it->second;
+            return m_ultimoValor;
+        }
+        m_ultimoValor = leValor(m_campo, bruto);
+        if (m_procuras >= 512 && m_achados * 8 < m_procuras) {
+            m_guarda = false;
+            m_lidos = {};
+        } else {
+            m_lidos.emplace(chave, m_ultimoValor);
+        }
+        return m_ultimoValor;
+    }
+
+private:
+    const Field &m_campo;
+    bool m_guarda;
+    const char *m_ultimo = nullptr;
+    QVariant m_ultimoValor;
+    std::unordered_map<std::string_view, QVariant> m_lidos;
+    size_t m_procuras = 0;
+    size_t m_achados = 0;
 };
 
 struct Linha
@@ -525,8 +617,10 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
             if (r.apagado && !temHistorico)
                 triplos.push_back({ r.seqApagado, numeroRaiz[i], numeroRaiz[i], 2 });
         }
-        std::stable_sort(
-            tardios.begin(), tardios.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        // Both lists mostly come in sequence order already.
+        const auto porSeq = [](const auto &a, const auto &b) { return a.first < b.first; };
+        if (!std::is_sorted(tardios.begin(), tardios.end(), porSeq))
+            std::stable_sort(tardios.begin(), tardios.end(), porSeq);
         // Row numbers of the versions of rows with a history (few).
         QHash<QPair<const Registro *, size_t>, int> numeroVersao;
         for (size_t i = 0; i < linhas.size(); ++i)
@@ -545,8 +639,9 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
             if (viva && p.r->apagado)
                 triplos.push_back({ p.r->seqApagado, numero, numero, 2 });
         }
-        std::stable_sort(
-            triplos.begin(), triplos.end(), [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; });
+        const auto triploAntes = [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; };
+        if (!std::is_sorted(triplos.begin(), triplos.end(), triploAntes))
+            std::stable_sort(triplos.begin(), triplos.end(), triploAntes);
 
         e.texto("<PARAMS");
         if (!triplos.empty()) {
@@ -590,14 +685,16 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 elemento(e, s);
                 continue;
             }
-            // The cached element holds the row state it was written with.
+            // The cached element holds the row state it was written with. A new one is written in
+            // place and kept in a buffer of its own size.
             if (s.registro->pacote.isEmpty() || s.registro->pacoteEstado != s.rowState) {
-                s.registro->pacote.resize(0);
-                Escritor w(s.registro->pacote);
-                elemento(w, s);
+                const qsizetype inicio = e.usado();
+                elemento(e, s);
+                s.registro->pacote = QByteArray(e.em(inicio), e.usado() - inicio);
                 s.registro->pacoteEstado = static_cast<std::uint8_t>(s.rowState);
+            } else {
+                e.bytes(s.registro->pacote);
             }
-            e.bytes(s.registro->pacote);
         }
         e.texto("</ROWDATA></DATAPACKET>");
     }
@@ -660,7 +757,10 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
     }
 
     // Rows of ROWDATA, with their values as written.
-    std::vector<UltimoTexto> ultimos(campos.size());
+    std::vector<ValoresLidos> lidos;
+    lidos.reserve(campos.size());
+    for (const Field *f : campos)
+        lidos.emplace_back(*f);
     std::vector<Linha> linhas;
     linhas.reserve(static_cast<size_t>(packet.size() / 256 + 16));
     for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
@@ -669,39 +769,26 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
         size_t proximo = 0;
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const char *nome = a.name();
-            if (std::strcmp(nome, "RowState") == 0) {
+            size_t c = campos.size();
+            if (proximo < campos.size() && std::strcmp(nomes[proximo].constData(), nome) == 0) {
+                c = proximo;
+            } else if (std::strcmp(nome, "RowState") == 0) {
                 qint64 s = 0;
                 if (!leInteiro(a.value(), s))
                     invalido(QStringLiteral("RowState"));
                 l.rowState = static_cast<int>(s & 0xff);
                 continue;
-            }
-            size_t c = campos.size();
-            if (proximo < campos.size() && std::strcmp(nomes[proximo].constData(), nome) == 0)
-                c = proximo;
-            else
+            } else {
                 for (size_t k = 0; k < campos.size(); ++k)
                     if (qstricmp(nomes[k].constData(), nome) == 0) {
                         c = k;
                         break;
                     }
+            }
             if (c == campos.size())
                 continue; // an attribute of no declared field
             proximo = c + 1;
-            QVariant &destino = l.valores[static_cast<size_t>(campos[c]->index())];
-            if (campos[c]->isTextType()) {
-                UltimoTexto &u = ultimos[c];
-                const char *bruto = a.value();
-                if (u.valor.isValid() && std::strcmp(u.bruto.constData(), bruto) == 0) {
-                    destino = u.valor;
-                } else {
-                    destino = leValor(*campos[c], bruto);
-                    u.bruto = QByteArray(bruto);
-                    u.valor = destino;
-                }
-            } else {
-                destino = leValor(*campos[c], a.value());
-            }
+            l.valores[static_cast<size_t>(campos[c]->index())] = lidos[c].le(a.value());
             l.marca(c);
         }
         linhas.push_back(std::move(l));
@@ -774,11 +861,11 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
         store.push_back(std::move(r));
     }
 
-    qint32 maiorId = 0;
+    qint64 maiorId = 0;
     for (const Field *f : campos)
         if (f->dataType() == FieldType::AutoInc)
             for (const auto &r : store)
-                maiorId = std::max(maiorId, r->valores[static_cast<size_t>(f->index())].toInt());
+                maiorId = std::max<qint64>(maiorId, comoInteiro(r->valores[static_cast<size_t>(f->index())]));
     ds.setStore(std::move(store));
     for (auto &r : ds.store())
         ds.calculate(*r);
