@@ -25,17 +25,10 @@ QString filtroTipo(const QString &tipo)
     return QStringLiteral("tipo=") + TextoCitado::citado(tipo);
 }
 
-QString maiusculas(const QString &texto)
+QString maiusculas(QString texto)
 {
     // The locale of the program (pt_BR) has no casing rules of its own beyond Unicode's.
-    return texto.toUpper();
-}
-
-bool contem(const QString &codigo, const QString &titulo, const QString &alvoMaiusculo)
-{
-    if (alvoMaiusculo.isEmpty())
-        return false;
-    return maiusculas(codigo + titulo).contains(alvoMaiusculo);
+    return std::move(texto).toUpper();
 }
 
 bool arquivoFaltando(const QString &codigo, const QString &tipo, const QString &arquivo)

@@ -14,11 +14,8 @@ QString sqlPesquisa(const QString &texto);
 // The filter of a type tab: only the clips of that type.
 QString filtroTipo(const QString &tipo);
 
-// The incremental search's test of one row: the code immediately followed by the title contains
-// the searched text, both upper-cased; an empty text matches nothing. alvoMaiusculo is the
-// searched text already upper-cased.
-bool contem(const QString &codigo, const QString &titulo, const QString &alvoMaiusculo);
-QString maiusculas(const QString &texto);
+// A text upper-cased as the incremental search compares texts.
+QString maiusculas(QString texto);
 
 // A clip whose media file is missing: no file at ARQUIVO, for a clip with a code that is not of
 // type "ST". The file is looked at only when the code and type call for it.

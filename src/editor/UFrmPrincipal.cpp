@@ -1,5 +1,6 @@
 #include "UFrmPrincipal.h"
 
+#include "BuscaIncremental.h"
 #include "Caminhos.h"
 #include "DBNavigator.h"
 #include "DelegadoGrade.h"
@@ -152,6 +153,7 @@ void TFrmPrincipal::ligaDados()
     m_modeloBiblioteca->setPaintHook([this](dados::DataSetModel::Cell &celula) { DBGrid1DrawColumnCell(celula); });
     DBGrid1->setItemDelegate(new ui::DelegadoGrade(DBGrid1));
     m_modeloBiblioteca->attach(DBGrid1);
+    m_buscaIncremental = new BuscaIncremental(DM->sql_clips_pesquisa, this);
     connect(DBGrid1, &QTableView::clicked, this,
         ui::tratado([this](const QModelIndex &celula) { DBGrid1CellClick(celula); }));
     connect(TabTipos, &QTabBar::currentChanged, this, ui::tratado([this] { TabTiposClick(TabTipos); }));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class BuscaIncremental;
 class EventosAplicacao;
 class LedIndicador;
 class QModelIndex;
@@ -232,6 +233,7 @@ private:
     // While the application asks its windows to close on its way out, this window lets itself close.
     bool m_encerrando = false;
     dados::DataSetModel *m_modeloBiblioteca = nullptr;
+    BuscaIncremental *m_buscaIncremental = nullptr;
     QFileSystemModel *m_modeloPastas = nullptr;
     QFileSystemModel *m_modeloArquivosIngest = nullptr;
     QFileSystemModel *m_modeloDestino = nullptr;

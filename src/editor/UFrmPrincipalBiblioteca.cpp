@@ -3,6 +3,7 @@
 #include "UFrmPrincipal.h"
 
 #include "BibliotecaClipes.h"
+#include "BuscaIncremental.h"
 #include "UDataModule.h"
 
 #include <QLineEdit>
@@ -12,24 +13,6 @@
 #include <QTabBar>
 
 namespace {
-
-// The controls bound to a dataset are not updated while it is walked, and come back however the
-// walk ends.
-class ControlesSuspensos final
-{
-public:
-    explicit ControlesSuspensos(dados::DataSet &conjunto)
-        : m_conjunto(conjunto)
-    {
-        m_conjunto.disableControls();
-    }
-    ~ControlesSuspensos() { m_conjunto.enableControls(); }
-    ControlesSuspensos(const ControlesSuspensos &) = delete;
-    ControlesSuspensos &operator=(const ControlesSuspensos &) = delete;
-
-private:
-    dados::DataSet &m_conjunto;
-};
 
 void reabre(dados::SqlQuery &pesquisa, const QString &sql)
 {
@@ -85,29 +68,10 @@ void TFrmPrincipal::SpeedButton4Click(QObject *)
 
 void TFrmPrincipal::EdpesquisaChange(QObject *)
 {
-    const QString alvo = BibliotecaClipes::maiusculas(Edpesquisa->text());
-    dados::SqlQuery &pesquisa = DM->sql_clips_pesquisa;
-    pesquisa.first();
-    bool achou = false;
-    {
-        const ControlesSuspensos suspensos(pesquisa);
-        if (!alvo.isEmpty() && pesquisa.active()) {
-            const dados::Field &codigo = pesquisa.fieldByName(QStringLiteral("CODIGO"));
-            const dados::Field &titulo = pesquisa.fieldByName(QStringLiteral("TITULO"));
-            while (!pesquisa.eof()) {
-                if (BibliotecaClipes::contem(codigo.asString(), titulo.asString(), alvo)) {
-                    achou = true;
-                    break;
-                }
-                pesquisa.next();
-            }
-        }
-        const QString folha = folhaDeCores(BibliotecaClipes::coresPesquisa(achou));
-        if (Edpesquisa->styleSheet() != folha)
-            Edpesquisa->setStyleSheet(folha);
-        if (!achou)
-            pesquisa.first();
-    }
+    const bool achou = m_buscaIncremental->procura(Edpesquisa->text());
+    const QString folha = folhaDeCores(BibliotecaClipes::coresPesquisa(achou));
+    if (Edpesquisa->styleSheet() != folha)
+        Edpesquisa->setStyleSheet(folha);
 }
 
 void TFrmPrincipal::EdpesquisaClick(QObject *)

@@ -1,6 +1,7 @@
 #include "JanelaDeTeste.h"
 
 #include "Ambiente.h"
+#include "TextoCitado.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,11 +47,10 @@ void JanelaDeTeste::mostraJanela()
 int JanelaDeTeste::insereClipe(const QString &codigo, const QString &titulo, const QString &tipo, double cueIn,
     double cueOut, const QString &arquivo, const QString &info)
 {
+    const auto texto = [](const QString &t) { return TextoCitado::citado(t); };
     m_banco->executa(QStringLiteral("insert into clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, ARQUIVO, INFO, DATA, "
-                                    "VALIDADE) values ('%1', '%2', '%3', %4, %5, '%6', '%7', '2024-03-05 00:00:00', 0)")
-                         .arg(QString(codigo).replace('\'', "''"), tipo, QString(titulo).replace('\'', "''"))
-                         .arg(cueIn)
-                         .arg(cueOut)
-                         .arg(arquivo, info));
+                                    "VALIDADE) values (%1, %2, %3, %4, %5, %6, %7, '2024-03-05 00:00:00', 0)")
+                         .arg(texto(codigo), texto(tipo), texto(titulo), QString::number(cueIn),
+                             QString::number(cueOut), texto(arquivo), texto(info)));
     return m_banco->texto(QStringLiteral("select max(ID) from clips")).toInt();
 }
