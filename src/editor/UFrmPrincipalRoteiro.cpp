@@ -6,7 +6,6 @@
 #include "DBNavigator.h"
 #include "DelegadoGrade.h"
 #include "LineEditBinder.h"
-#include "Localidade.h"
 #include "RegrasRoteiro.h"
 #include "Tratador.h"
 #include "UDataModule.h"
@@ -15,9 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
