@@ -53,4 +53,56 @@ TEST(Localidade, PtBrDataHoraENumero)
     EXPECT_EQ(Localidade::numero(0.1 + 0.2), "0,30000000000000004");
 }
 
+// Restores the pinned locale when a test of another locale ends.
+class LocalidadeTemporaria
+{
+public:
+    explicit LocalidadeTemporaria(const QLocale &outra) { QLocale::setDefault(outra); }
+    ~LocalidadeTemporaria() { QLocale::setDefault(m_anterior); }
+
+private:
+    QLocale m_anterior;
+};
+
+TEST(Localidade, DataCurtaNumericaEmOutrasLocalidades)
+{
+    struct Caso
+    {
+        QLocale localidade;
+        const char *formato;
+        const char *hoje;
+    };
+    const Caso casos[] = {
+        {QLocale::c(), "dd/MM/yyyy", "05/03/2024"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yyyy", "3/5/2024"},
+        {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yyyy", "05.03.2024"},
+    };
+    for (const auto &c : casos) {
+        LocalidadeTemporaria trocada(c.localidade);
+        SCOPED_TRACE(c.localidade.name().toStdString());
+        EXPECT_EQ(Localidade::formatoDataCurta(), QString::fromLatin1(c.formato));
+        EXPECT_EQ(Localidade::dataCurta(QDate(2024, 3, 5)), QString::fromLatin1(c.hoje));
+        EXPECT_EQ(Localidade::leDataCurta(QString::fromLatin1(c.hoje)), QDate(2024, 3, 5));
+    }
+}
+
+TEST(Localidade, DataDeFiltroEDiaPrimeiroEmQualquerOrdemRegional)
+{
+    {
+        LocalidadeTemporaria trocada(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(Localidade::leDataFiltro("05/03/2024"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        EXPECT_EQ(Localidade::leDataFiltro("15/09/2024"), QDateTime(QDate(2024, 9, 15), QTime(0, 0)));
+    }
+    {
+        LocalidadeTemporaria trocada(QLocale::c());
+        EXPECT_EQ(Localidade::leDataFiltro("21/12/2026"), QDateTime(QDate(2026, 12, 21), QTime(0, 0)));
+    }
+    EXPECT_EQ(Localidade::leDataFiltro("02/10/2024 10:30"), QDateTime(QDate(2024, 10, 2), QTime(10, 30)));
+    EXPECT_EQ(Localidade::leDataFiltro("02/10/2024 10:30:05"), QDateTime(QDate(2024, 10, 2), QTime(10, 30, 5)));
+    EXPECT_FALSE(Localidade::leDataFiltro("31/02/2024"));
+    EXPECT_FALSE(Localidade::leDataFiltro("16/09/24"));
+    EXPECT_FALSE(Localidade::leDataFiltro("16/09/2024 25:00"));
+    EXPECT_FALSE(Localidade::leDataFiltro("abc"));
+}
+
 } // namespace

@@ -230,7 +230,7 @@ void FilterExpression::typeLiteral(Condition &c, const Field *field)
     if (c.op == Operator::Like)
         throw Erro(QStringLiteral("Filtro: 'like' só compara campos de texto ('%1')").arg(field->fieldName()));
     if (field->dataType() == FieldType::DateTime) {
-        const auto momento = Localidade::leDataHora(c.literal);
+        const auto momento = Localidade::leDataFiltro(c.literal);
         if (!momento)
             throw Erro(QStringLiteral("Filtro: '%1' não é uma data válida para o campo '%2'")
                            .arg(c.literal, field->fieldName()));

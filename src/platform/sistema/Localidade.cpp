@@ -23,13 +23,58 @@ QString anoComQuatro(QString formato)
     return formato;
 }
 
+// The regional short date is numeric, as on the platform the program comes from: month names become
+// month numbers and weekday names go. The C locale has no regional form of its own ("d MMM yyyy");
+// it gets the day-first form the program's filters and exports are written in.
+QString numerica(QString formato)
+{
+    static const QRegularExpression nomeMes(QStringLiteral("M{3,}"));
+    static const QRegularExpression nomeDia(QStringLiteral("d{3,}[,.]?\\s*"));
+    formato.replace(nomeMes, QStringLiteral("MM"));
+    formato.remove(nomeDia);
+    return formato.trimmed();
+}
+
+// Day, month and four-digit year joined by the separator, optionally followed by a time.
+std::optional<QDateTime> leDiaMesAno(const QString &texto, QChar separador)
+{
+    static const QRegularExpression hora(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    const QString t = texto.trimmed();
+    const qsizetype espaco = t.indexOf(u' ', 0);
+    const QString parteData = (separador != u' ' && espaco >= 0) ? t.left(espaco) : t;
+    const QStringList partes = parteData.split(separador);
+    if (partes.size() != 3)
+        return std::nullopt;
+    bool okDia = false;
+    bool okMes = false;
+    bool okAno = false;
+    const int dia = partes[0].toInt(&okDia);
+    const int mes = partes[1].toInt(&okMes);
+    const int ano = partes[2].toInt(&okAno);
+    const QDate data(ano, mes, dia);
+    if (!okDia || !okMes || !okAno || partes[2].size() != 4 || !data.isValid())
+        return std::nullopt;
+    if (parteData.size() == t.size())
+        return QDateTime(data, QTime(0, 0));
+    const auto m = hora.match(t.mid(espaco + 1).trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QTime h(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!h.isValid())
+        return std::nullopt;
+    return QDateTime(data, h);
+}
+
 } // namespace
 
 namespace Localidade {
 
 QString formatoDataCurta()
 {
-    return anoComQuatro(QLocale().dateFormat(QLocale::ShortFormat));
+    const QLocale local;
+    if (local.language() == QLocale::C)
+        return QStringLiteral("dd/MM/yyyy");
+    return anoComQuatro(numerica(local.dateFormat(QLocale::ShortFormat)));
 }
 
 QString formatoHoraLonga()
@@ -98,6 +143,13 @@ std::optional<QDateTime> leDataHora(const QString &texto)
     if (!hora.isValid())
         return std::nullopt;
     return QDateTime(*data, hora);
+}
+
+std::optional<QDateTime> leDataFiltro(const QString &texto)
+{
+    if (auto momento = leDiaMesAno(texto, separadorData()))
+        return momento;
+    return leDataHora(texto);
 }
 
 std::optional<double> leNumero(const QString &texto)

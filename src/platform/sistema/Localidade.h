@@ -15,7 +15,8 @@
 //   auto d = Localidade::leDataCurta("16/09/2024");            // std::nullopt when not a date
 namespace Localidade {
 
-// Short date pattern, always with a four-digit year ("dd/MM/yyyy" under pt_BR).
+// Short date pattern, numeric and always with a four-digit year ("dd/MM/yyyy" under pt_BR and
+// under the C locale).
 QString formatoDataCurta();
 // Long time pattern: hours, minutes and seconds only, no time zone ("HH:mm:ss").
 QString formatoHoraLonga();
@@ -32,6 +33,10 @@ QString dataHora(const QDateTime &momento);
 // form (seconds optional); nothing when it does not read so.
 std::optional<QDateTime> leDataHora(const QString &texto);
 std::optional<QDate> leDataCurta(const QString &texto);
+// A date as the program writes it into filters: day, month and four-digit year joined by the
+// system's date separator, optionally followed by a time; else as leDataHora reads it. Day first
+// whatever the regional order, since every filter text of the program is written that way.
+std::optional<QDateTime> leDataFiltro(const QString &texto);
 // A number written with the system's decimal separator (a point is also read); nothing when
 // the text is not a number.
 std::optional<double> leNumero(const QString &texto);
