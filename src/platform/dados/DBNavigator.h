@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataSet.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -11,7 +13,6 @@ class QToolButton;
 
 namespace dados {
 
-class DataSet;
 
 // The data navigator: buttons first, prior, next, last, insert, delete, edit, post, cancel and
 // refresh over a dataset, each shown or hidden, with hints; the click hook runs after the

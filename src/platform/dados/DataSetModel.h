@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataSet.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
@@ -12,7 +14,6 @@ class QTableView;
 
 namespace dados {
 
-class DataSet;
 class Field;
 
 // A table model over a dataset's view for QTableView: one column per field, titles, widths, the
