@@ -12,6 +12,7 @@
 #include "PlainTextEditBinder.h"
 #include "Tratador.h"
 #include "UDataModule.h"
+#include "UFrmClientes.h"
 #include "funcoes.h"
 
 #include <QAction>
@@ -230,7 +231,13 @@ void TFrmPrincipal::criaMenu()
     Sair1 = item(MenuPrincipal, "Sair1", QStringLiteral("Sair"), &TFrmPrincipal::Sair1Click);
 }
 
-void TFrmPrincipal::Clientes1Click(QObject *) { }
+void TFrmPrincipal::Clientes1Click(QObject *)
+{
+    // The window empties the reference when it closes, so every opening makes a new one.
+    if (!FrmClientes)
+        FrmClientes = new TFrmClientes(this);
+    FrmClientes->exec();
+}
 
 void TFrmPrincipal::TipoMidiaClick(QObject *) { }
 

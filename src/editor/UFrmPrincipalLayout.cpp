@@ -2,6 +2,7 @@
 
 #include "UFrmPrincipal.h"
 
+#include "ControleProjeto.h"
 #include "DBNavigator.h"
 #include "FiltroDigitacao.h"
 #include "LedIndicador.h"
@@ -33,14 +34,7 @@
 
 namespace {
 
-// A control of the window: named, on its parent, at its design bounds.
-template<typename T> T *controle(QWidget *pai, const char *nome, int x, int y, int largura, int altura)
-{
-    auto *c = new T(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setGeometry(x, y, largura, altura);
-    return c;
-}
+using ui::controle;
 
 template<typename T>
 T *comTexto(QWidget *pai, const char *nome, const QString &texto, int x, int y, int largura, int altura)
