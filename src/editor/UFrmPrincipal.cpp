@@ -65,6 +65,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     criaControles();
     ligaDados();
     ligaRoteiro();
+    ligaClipe();
     resize(LarguraProjeto, AlturaProjeto + MenuPrincipal->sizeHint().height());
 
     FormCreate(this);
@@ -109,6 +110,8 @@ bool TFrmPrincipal::eventFilter(QObject *alvo, QEvent *evento)
         FormResize(this);
     else if (alvo == Edpesquisa && evento->type() == QEvent::MouseButtonRelease)
         ui::executaTratado([this] { EdpesquisaClick(Edpesquisa); });
+    else if (alvo == DBEditCodigo || alvo == DBEdit6)
+        return filtroClipe(alvo, evento);
     else if (alvo == qApp && evento->type() == QEvent::Quit) {
         // The application ends (a request of the platform's session, or of the program): it asks
         // every window to close, and this one agrees until the request is over.

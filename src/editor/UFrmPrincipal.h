@@ -292,6 +292,24 @@ private:
     QObject *m_filtroRoteiro = nullptr;
     bool m_botaoNaGrade = false;
     bool m_arrastando = false;
+
+    // Clip editor: the clip of the data module, its code, title, file and length, and the cleanup.
+public:
+    void DBEditCodigoExit(QObject *Sender);
+    void DBEdit6Click(QObject *Sender);
+    void DBEditArquivoChange(QObject *Sender);
+    void BtSetClick(QObject *Sender);
+    void btarquivoClick(QObject *Sender);
+    void btclienteClick(QObject *Sender);
+    void BtDeletarAusentesClick(QObject *Sender);
+    // After the clip navigator's button has done its action.
+    void DBNavigator4Click(QObject *Sender);
+    void BtEditaVideoClick(QObject *Sender);
+
+private:
+    // Binds the editor's buttons and boxes; called once when the window is created.
+    void ligaClipe();
+    bool filtroClipe(QObject *alvo, QEvent *evento);
 };
 
 extern TFrmPrincipal *FrmPrincipal;

@@ -379,3 +379,21 @@ TEST_F(FrmClientesTeste, CancelarEEscapeFecham)
 }
 
 } // namespace
+
+TEST_F(FrmClientesTeste, BotaoClienteDoEditorAbreEmModoDeSelecaoEDaOClienteAoClipe)
+{
+    const int id = insereClipe(QStringLiteral("00000001"), QStringLiteral("UM"));
+    for (const QString &c : { QStringLiteral("ACME"), QStringLiteral("ZETA") })
+        banco().executa(QStringLiteral("insert into clientes (CLIENTE) values (%1)").arg(TextoCitado::citado(c)));
+    abreJanela();
+    bool selecao = false;
+    aoAbrirModal([&](QDialog &dialogo) {
+        selecao = &dialogo == FrmClientes && dialogo.isModal() && FrmClientes->Tag == 1;
+        DM->sql_clientes.locate(QStringLiteral("CLIENTE"), QStringLiteral("ZETA"));
+        FrmClientes->BitBtn1->click();
+    });
+    janela->btcliente->click();
+    EXPECT_TRUE(selecao);
+    EXPECT_EQ(FrmClientes, nullptr);
+    EXPECT_EQ(clienteDoClipe(id), QStringLiteral("ZETA"));
+}
