@@ -64,6 +64,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     criaControles();
     ligaDados();
     ligaRoteiro();
+    ligaCopia();
     resize(LarguraProjeto, AlturaProjeto + MenuPrincipal->sizeHint().height());
 
     FormCreate(this);
