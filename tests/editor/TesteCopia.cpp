@@ -7,6 +7,7 @@
 #include "JanelaDeTeste.h"
 #include "funcoes.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -371,6 +372,40 @@ TEST_F(Copia, MaximoDaBarraPeloTamanhoDoArquivo)
         EXPECT_EQ(janela->ProgressCopy->maximum(), c.maximo);
         QFile::remove(arquivo);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window stays responsive while a copy runs; pressing "Exportar  >>" again starts no copy
+// inside the running one.
+TEST_F(Copia, ExportarDuranteACopiaNaoComecaOutra)
+{
+    escreve(emIngest(QStringLiteral("CLIPE.MXF")), 3000);
+    clica(janela->FileListBoxIngest, emIngest(QStringLiteral("CLIPE.MXF")));
+    int fins = 0;
+    int cliques = 0;
+    QObject::connect(janela->VrCopyFile, &CopiaArquivo::depoisDeCopiar, [&fins] { ++fins; });
+    QObject::connect(janela->VrCopyFile, &CopiaArquivo::progresso, [this, &cliques] {
+        if (cliques++ == 0)
+            janela->BtCopiar->click();
+    });
+
+    janela->BtCopiar->click();
+
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(cliques, 3);
+    EXPECT_EQ(conteudo(emDestino(QStringLiteral("CLIPE.MXF"))), conteudo(emIngest(QStringLiteral("CLIPE.MXF"))));
+    EXPECT_TRUE(teste::gravador().registros().isEmpty());
+}
+
+TEST_F(Copia, UnidadeEscolhidaLevaArvoreELista)
+{
+    ASSERT_GE(janela->DriveComboBox1->count(), 1);
+    EXPECT_EQ(janela->DriveComboBox1->itemText(0), QDir::homePath());
+    janela->DriveComboBox1->textActivated(janela->DriveComboBox1->itemText(0));
+    EXPECT_EQ(pastaDaLista(janela->FileListBoxIngest), QDir::homePath());
 }
 
 } // namespace
