@@ -66,6 +66,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     ligaDados();
     ligaRoteiro();
     ligaClipe();
+    ligaCopia();
     resize(LarguraProjeto, AlturaProjeto + MenuPrincipal->sizeHint().height());
 
     FormCreate(this);

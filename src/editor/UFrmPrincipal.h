@@ -8,6 +8,7 @@
 #include <QString>
 
 class BuscaIncremental;
+class CopiaArquivo;
 class EventosAplicacao;
 class LedIndicador;
 class QModelIndex;
@@ -310,6 +311,38 @@ private:
     // Binds the editor's buttons and boxes; called once when the window is created.
     void ligaClipe();
     bool filtroClipe(QObject *alvo, QEvent *evento);
+
+    // Media file copy tab ("Exportação"): local storage files copied to the export storage folder.
+public:
+    void BtCopiarClick(QObject *Sender);
+    void FileListBoxIngestClick(QObject *Sender);
+    void BtDeletarIngestClick(QObject *Sender);
+    void BtDeletarArquivoClick(QObject *Sender);
+    void BtLocalDefaultClick(QObject *Sender);
+    void BtSelecionardestinoClick(QObject *Sender);
+    void VrCopyFileBeforeOpen(QObject *Sender);
+    void VrCopyFileProgress(QObject *Sender, qint32 Bytes);
+    void VrCopyFileAfterCopy(QObject *Sender);
+
+    // Progress unit of the copy's bar: one thousand blocks of 1,024 bytes.
+    static constexpr quint32 UnidadeProgresso = 1024000;
+
+    CopiaArquivo *VrCopyFile = nullptr;
+    // The storage list's mark: 1 when the entry last clicked names an existing file, else 0.
+    qint32 FileListBoxIngestTag = 0;
+
+private:
+    // Binds the tab's controls and the copy; called once when the window is created.
+    void ligaCopia();
+    // Full path of the selected entry of a file list in the folder it shows; empty when none is.
+    QString entradaSelecionada(const QListView *lista) const;
+    QString pastaMostrada(const QListView *lista) const;
+    // Reads the list's folder again, into a fresh model.
+    void releLista(QListView *lista);
+    // A change of the storage list's current entry marks it, as its click does.
+    void ligaSelecaoIngest();
+    // The folder tree moves to the folder, and the storage file list with it.
+    void mostraPastaArvore(const QString &pasta);
 };
 
 extern TFrmPrincipal *FrmPrincipal;
