@@ -12,6 +12,7 @@
 #include "PlainTextEditBinder.h"
 #include "Tratador.h"
 #include "UDataModule.h"
+#include "UfrmTipo.h"
 #include "funcoes.h"
 
 #include <QAction>
@@ -232,7 +233,13 @@ void TFrmPrincipal::criaMenu()
 
 void TFrmPrincipal::Clientes1Click(QObject *) { }
 
-void TFrmPrincipal::TipoMidiaClick(QObject *) { }
+void TFrmPrincipal::TipoMidiaClick(QObject *)
+{
+    // The window clears FrmTipo when it closes, so each opening creates a new one.
+    if (!FrmTipo)
+        FrmTipo = new TFrmTipo(this);
+    FrmTipo->exec();
+}
 
 void TFrmPrincipal::C1Click(QObject *) { }
 

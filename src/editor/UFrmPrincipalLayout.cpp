@@ -2,6 +2,7 @@
 
 #include "UFrmPrincipal.h"
 
+#include "Controles.h"
 #include "DBNavigator.h"
 #include "FiltroDigitacao.h"
 #include "LedIndicador.h"
@@ -33,22 +34,8 @@
 
 namespace {
 
-// A control of the window: named, on its parent, at its design bounds.
-template<typename T> T *controle(QWidget *pai, const char *nome, int x, int y, int largura, int altura)
-{
-    auto *c = new T(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setGeometry(x, y, largura, altura);
-    return c;
-}
-
-template<typename T>
-T *comTexto(QWidget *pai, const char *nome, const QString &texto, int x, int y, int largura, int altura)
-{
-    auto *c = controle<T>(pai, nome, x, y, largura, altura);
-    c->setText(texto);
-    return c;
-}
+using ui::comTexto;
+using ui::controle;
 
 // A speed button: pressing it leaves the focus in the box being typed in.
 QToolButton *botaoRapido(QWidget *pai, const char *nome, const QString &texto, int x, int y, int largura, int altura)
