@@ -624,3 +624,16 @@ TEST_F(TesteTipoNoMenu, JanelaExistenteEMostradaSemCriarOutra)
     janela->TipoMidia->trigger();
     EXPECT_EQ(mostrada, existente);
 }
+
+TEST_F(TesteTipo, SemBancoNaoMostraLinhas)
+{
+    BancoDeTeste::cria(m_caminho);
+    m_dm = std::make_unique<TDM>();
+    DM = m_dm.get();
+    criaJanela();
+    EXPECT_FALSE(tipos().active());
+    EXPECT_EQ(modelo()->rowCount(), 0);
+    EXPECT_TRUE(j().DBEdit1->text().isEmpty());
+    EXPECT_EQ(j().ShapeColor->cor(), 0x808080);
+    EXPECT_TRUE(teste::gravador().textos().isEmpty());
+}
