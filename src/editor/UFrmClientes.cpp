@@ -1,6 +1,6 @@
 #include "UFrmClientes.h"
 
-#include "ControleProjeto.h"
+#include "Controles.h"
 #include "CoresVcl.h"
 #include "DBNavigator.h"
 #include "DataSetModel.h"

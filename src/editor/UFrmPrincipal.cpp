@@ -13,6 +13,7 @@
 #include "Tratador.h"
 #include "UDataModule.h"
 #include "UFrmClientes.h"
+#include "UfrmTipo.h"
 #include "funcoes.h"
 
 #include <QAction>
@@ -243,7 +244,13 @@ void TFrmPrincipal::Clientes1Click(QObject *)
     FrmClientes->exec();
 }
 
-void TFrmPrincipal::TipoMidiaClick(QObject *) { }
+void TFrmPrincipal::TipoMidiaClick(QObject *)
+{
+    // The window clears FrmTipo when it closes, so each opening creates a new one.
+    if (!FrmTipo)
+        FrmTipo = new TFrmTipo(this);
+    FrmTipo->exec();
+}
 
 void TFrmPrincipal::C1Click(QObject *) { }
 

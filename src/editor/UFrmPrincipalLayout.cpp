@@ -2,7 +2,7 @@
 
 #include "UFrmPrincipal.h"
 
-#include "ControleProjeto.h"
+#include "Controles.h"
 #include "DBNavigator.h"
 #include "FiltroDigitacao.h"
 #include "LedIndicador.h"
@@ -34,15 +34,8 @@
 
 namespace {
 
+using ui::comTexto;
 using ui::controle;
-
-template<typename T>
-T *comTexto(QWidget *pai, const char *nome, const QString &texto, int x, int y, int largura, int altura)
-{
-    auto *c = controle<T>(pai, nome, x, y, largura, altura);
-    c->setText(texto);
-    return c;
-}
 
 // A speed button: pressing it leaves the focus in the box being typed in.
 QToolButton *botaoRapido(QWidget *pai, const char *nome, const QString &texto, int x, int y, int largura, int altura)

@@ -21,7 +21,7 @@ TextBinder::TextBinder(QObject *box, DataSet *dataSet, const QString &fieldName,
     });
     connect(dataSet, &DataSet::fieldChanged, this, [this](const Field *f) {
         if (f == field())
-            refresh();
+            showField(false);
     });
     connect(dataSet, &DataSet::updatingRecord, this, [this] { updateRecord(); });
 }
@@ -70,15 +70,20 @@ void TextBinder::updateRecord()
 
 void TextBinder::refresh()
 {
+    showField(true);
+}
+
+void TextBinder::showField(bool sameTextChanges)
+{
     if (m_pending)
         return;
     const Field *f = field();
     const QString novo = f && m_dataSet && m_dataSet->active() ? f->asString() : QString();
     m_showing = true;
-    if (text() == novo)
-        changed(); // the box shows another row whose text is equal: the change hook still runs
-    else
+    if (text() != novo)
         show(novo);
+    else if (sameTextChanges)
+        changed(); // the box shows another row whose text is equal: the change hook still runs
     m_showing = false;
 }
 

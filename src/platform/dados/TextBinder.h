@@ -43,6 +43,10 @@ protected:
     bool showing() const { return m_showing; }
 
 private:
+    // The field's text into the box. A field set to the text the box already shows (the typed text
+    // reaching it on a post, for one) changes nothing, so the change hook runs only for another row.
+    void showField(bool sameTextChanges);
+
     QPointer<DataSet> m_dataSet;
     QString m_fieldName;
     bool m_pending = false;

@@ -129,10 +129,11 @@ std::optional<QString> DialogosGravador::escolhePasta(const QString &pastaInicia
     return proximoCaminho();
 }
 
-std::optional<QColor> DialogosGravador::escolheCor(const QColor &)
+std::optional<QColor> DialogosGravador::escolheCor(const QColor &inicial)
 {
     Registro r;
     r.tipo = Tipo::EscolheCor;
+    r.corInicial = inicial;
     m_registros.append(r);
     if (m_cores.empty())
         return std::nullopt;

@@ -39,6 +39,7 @@ public:
         QString pastaInicial;
         bool comAjuda = false;
         int contextoAjuda = 0;
+        QColor corInicial; // the colour dialog's preselected colour
     };
 
     void mostraMensagem(const QString &texto) override;
