@@ -1,5 +1,6 @@
 // libFuzzer target: the data packet reader on arbitrary bytes, into the rundown store's fields.
-// A packet that loads is saved and loaded again, which must not fail.
+// A packet that loads is saved and loaded again, which must not fail; saving it with every row read
+// first gives the same bytes as saving it straight after the load.
 #include "ClientDataSet.h"
 #include "Erro.h"
 
@@ -41,12 +42,21 @@ dados::ClientDataSet &loja()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, size_t tamanho)
 {
     dados::ClientDataSet &ds = loja();
+    const QByteArray entrada(reinterpret_cast<const char *>(dados), static_cast<qsizetype>(tamanho));
     try {
-        ds.loadFromBytes(QByteArray(reinterpret_cast<const char *>(dados), static_cast<qsizetype>(tamanho)));
+        ds.loadFromBytes(entrada);
     } catch (const Erro &) {
         return 0;
     }
+    // Rows read before the save write what rows left in the packet write.
+    for (ds.first(); !ds.eof(); ds.next())
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            (void)ds.field(i).asString();
+    const QByteArray lido = ds.saveToBytes();
+    ds.loadFromBytes(entrada);
     const QByteArray salvo = ds.saveToBytes();
+    if (salvo != lido)
+        std::abort();
     ds.loadFromBytes(salvo); // what was saved always loads again
     if (ds.saveToBytes() != salvo)
         std::abort();

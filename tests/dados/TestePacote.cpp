@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+
 using dados::ClientDataSet;
 
 namespace {
@@ -192,6 +195,198 @@ TEST_F(Pacote, GravarEmPastaInexistenteFalhaSemTocarNoArquivo)
 {
     fixtura::roteiro(ds, kDia, 1, "A", 1);
     EXPECT_THROW(ds.saveToFile(caminho("nao/existe/r.xml")), Erro);
+}
+
+// Rows loaded from a packet keep their texts in it until they are read. Each case is saved twice:
+// straight after the load, and after every value was read; both must give the same packet.
+QByteArray pacoteDeTextos(const QByteArray &campos, const QByteArray &atributos)
+{
+    return "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+           "<FIELD attrname=\"ID\" fieldtype=\"i4\" readonly=\"true\" SUBTYPE=\"Autoinc\"/>"
+           "<FIELD attrname=\"ORDEM\" fieldtype=\"i4\"/>"
+        + campos + "</FIELDS><PARAMS AUTOINCVALUE=\"3\"/></METADATA><ROWDATA><ROW ID=\"1\" ORDEM=\"2\" " + atributos
+        + "/><ROW ID=\"2\" ORDEM=\"1\"/></ROWDATA></DATAPACKET>";
+}
+
+void defineTextos(ClientDataSet &ds)
+{
+    ds.addField(QStringLiteral("ID"), dados::FieldType::AutoInc);
+    ds.addField(QStringLiteral("ORDEM"), dados::FieldType::Integer);
+    ds.addField(QStringLiteral("CURTO"), dados::FieldType::String, 8);
+    ds.addField(QStringLiteral("LARGO"), dados::FieldType::WideString, 5);
+    ds.addField(QStringLiteral("NOTA"), dados::FieldType::WideMemo);
+    ds.setIndexFieldNames(QStringLiteral("ORDEM"));
+}
+
+TEST(PacoteCarregado, LinhasNaoLidasGravamComoAsLidas)
+{
+    const QByteArray campos = "<FIELD attrname=\"CURTO\" fieldtype=\"string\" WIDTH=\"8\"/>"
+                              "<FIELD attrname=\"LARGO\" fieldtype=\"string.uni\" WIDTH=\"10\"/>"
+                              "<FIELD attrname=\"NOTA\" fieldtype=\"bin.hex\" SUBTYPE=\"WideText\"/>";
+    const struct
+    {
+        const char *nome;
+        QByteArray atributos;
+    } casos[] = {
+        { "ascii", "CURTO=\"ABC 123\" LARGO=\"abc\" NOTA=\"texto livre\"" },
+        { "vazios", "CURTO=\"\" LARGO=\"\" NOTA=\"\"" },
+        { "ausentes", "" },
+        { "marcacao", "CURTO=\"&amp;&lt;&gt;\" LARGO=\"&quot;&apos;\" NOTA=\"a &amp; b &lt;c&gt; &quot;d&quot;\"" },
+        { "latinos por referencia", "CURTO=\"CAF&#201;\" LARGO=\"&#233;&#255;&#160;\" NOTA=\"&#192;&#193;\"" },
+        { "latinos em utf-8", "CURTO=\"CAF\xc3\x89\" LARGO=\"\xc3\xa9\xc2\xa0\" NOTA=\"\xc3\x80\"" },
+        { "fora do latino", "CURTO=\"&#128;&#8364;&#937;\" LARGO=\"&#8364;&#937;\" NOTA=\"&#128;&#8364;&#128512;\"" },
+        { "utf-8 de tres bytes", "CURTO=\"\xe2\x82\xac\" LARGO=\"\xe2\x82\xac\" NOTA=\"\xf0\x9f\x98\x80\"" },
+        { "bytes da pagina de codigo", "CURTO=\"CAF\xc9\" LARGO=\"\xc9\x80\" NOTA=\"\x80\xc9\"" },
+        { "acima da largura", "CURTO=\"123456789ABC\" LARGO=\"123456\" NOTA=\"sem limite de largura\"" },
+        { "latinos acima da largura",
+            "CURTO=\"&#201;&#201;&#201;&#201;&#201;&#201;&#201;&#201;&#201;\" "
+            "LARGO=\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"" },
+        { "controles e espacos", "CURTO=\"A&#9;B&#1;\" LARGO=\"a\tb\nc\" NOTA=\"x&#13;&#10;y&#127;\"" },
+        { "referencias de ascii", "CURTO=\"&#65;&#x42;\" LARGO=\"&#x7E;\"" },
+        { "fora de ordem e sem caixa", "nota=\"N\" largo=\"L\" CURTO=\"C\"" },
+        { "repetido", "CURTO=\"A\" CURTO=\"B\"" },
+    };
+    for (const auto &c : casos) {
+        const QByteArray pacote = pacoteDeTextos(campos, c.atributos);
+        ClientDataSet intocado, lido;
+        defineTextos(intocado);
+        defineTextos(lido);
+        intocado.loadFromBytes(pacote);
+        lido.loadFromBytes(pacote);
+        const QStringList valores = linhas(lido);
+        EXPECT_EQ(QString::fromLatin1(intocado.saveToBytes()), QString::fromLatin1(lido.saveToBytes())) << c.nome;
+        EXPECT_EQ(linhas(intocado), valores) << c.nome;
+        // What was saved loads back to the same values and saves the same bytes again.
+        ClientDataSet volta;
+        defineTextos(volta);
+        volta.loadFromBytes(intocado.saveToBytes());
+        EXPECT_EQ(linhas(volta), valores) << c.nome;
+        EXPECT_EQ(QString::fromLatin1(volta.saveToBytes()), QString::fromLatin1(intocado.saveToBytes())) << c.nome;
+    }
+}
+
+// Short decimals take a quick path; every number must read as the general reader reads it.
+TEST(PacoteCarregado, DecimaisLidosComoOLeitorGeral)
+{
+    const char *textos[] = { "0.1", "0.3", "2.675", "-0", "-0.0", "30.5", "123456789012345", "12345678901234.5",
+        "0.000000000000001", "1234567890123456", "9007199254740993", "0,5", "5.", "1e3", "+2.5", "-7.25" };
+    for (const char *t : textos) {
+        QByteArray geral(t);
+        geral.replace(',', '.');
+        if (geral.startsWith('+'))
+            geral.remove(0, 1);
+        double esperado = 0;
+        ASSERT_EQ(std::from_chars(geral.constData(), geral.constData() + geral.size(), esperado).ec, std::errc()) << t;
+        ClientDataSet ds;
+        fixtura::defineRoteiros(ds);
+        ds.loadFromBytes(QByteArray(kPacoteOriginal).replace("DURACAO=\"74.5\"", "DURACAO=\"" + QByteArray(t) + "\""));
+        ASSERT_TRUE(ds.locate("ID", 1)) << t;
+        const double lido = ds.fieldByName("DURACAO").asFloat();
+        EXPECT_EQ(std::memcmp(&lido, &esperado, sizeof lido), 0) << t << " " << lido << " " << esperado;
+    }
+}
+
+class PacoteDoArquivo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixtura::defineRoteiros(origem);
+        for (int i = 1; i <= 6; ++i)
+            fixtura::roteiro(origem, kDia.addDays(i % 2), 7 - i, QString::number(i), i * 0.5,
+                i % 3 ? QStringLiteral("JORNAL") : QStringLiteral("NOVELA"),
+                QString::fromUtf8("TÍTULO & \"%1\"").arg(i));
+        // Rows as a file without a change log holds them: unchanged.
+        bytes = origem.saveToBytes().replace(" RowState=\"4\"", "");
+        const qsizetype log = bytes.indexOf(" CHANGE_LOG=\"");
+        bytes.remove(log, bytes.indexOf('"', log + 13) - log + 1);
+    }
+    // Loads the file twice: one copy has every value read first, the other only what the steps read.
+    template<typename Passos> void comparaComTudoLido(Passos passos)
+    {
+        ClientDataSet intocado, lido;
+        fixtura::defineRoteiros(intocado);
+        fixtura::defineRoteiros(lido);
+        intocado.loadFromBytes(bytes);
+        lido.loadFromBytes(bytes);
+        linhas(lido);
+        passos(intocado);
+        passos(lido);
+        EXPECT_EQ(intocado.saveToBytes(), lido.saveToBytes());
+        EXPECT_EQ(linhas(intocado), linhas(lido));
+        EXPECT_EQ(intocado.changeCount(), lido.changeCount());
+    }
+    ClientDataSet origem;
+    QByteArray bytes;
+};
+
+TEST_F(PacoteDoArquivo, GravadoSemTocarEIgualAoArquivo)
+{
+    const QString arquivo = caminho("r.xml");
+    ClientDataSet ds;
+    fixtura::defineRoteiros(ds);
+    ds.loadFromBytes(bytes);
+    ds.saveToFile(arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(ds.saveToBytes(), bytes) << "a second save, from the rows' kept elements";
+    EXPECT_EQ(linhas(ds), linhas(origem));
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
+TEST_F(PacoteDoArquivo, LinhaCarregadaEditadaFiltradaEGravada)
+{
+    comparaComTudoLido([](ClientDataSet &ds) {
+        ds.setFilter("Data='17/09/2024'and PROGRAMA = 'JORNAL'");
+        ASSERT_EQ(ds.recordCount(), 2);
+        ds.first();
+        EXPECT_EQ(ds.fieldByName("CODIGO").asString(), "5");
+        ds.edit();
+        ds.fieldByName("TITULO").setAsString(QString::fromUtf8("NOVO TÍTULO"));
+        ds.post();
+        ds.setFilter(QString());
+    });
+    ClientDataSet ds;
+    fixtura::defineRoteiros(ds);
+    ds.loadFromBytes(bytes);
+    ds.setFilter("PROGRAMA = 'NOVELA'");
+    ASSERT_EQ(ds.recordCount(), 2);
+    ds.edit();
+    ds.fieldByName("CLIENTE").setAsString("ACME");
+    ds.post();
+    ds.setFilter(QString());
+    ClientDataSet volta;
+    fixtura::defineRoteiros(volta);
+    volta.loadFromBytes(ds.saveToBytes());
+    EXPECT_EQ(linhas(volta), linhas(ds));
+    EXPECT_EQ(volta.changeCount(), 1);
+    EXPECT_TRUE(volta.saveToBytes().contains("RowState=\"1\""));
+    ASSERT_TRUE(volta.locate("CLIENTE", "ACME"));
+    EXPECT_EQ(volta.fieldByName("TITULO").asString(), QString::fromUtf8("TÍTULO & \"6\""));
+}
+
+TEST_F(PacoteDoArquivo, CarregarApagarGravar)
+{
+    comparaComTudoLido([](ClientDataSet &ds) {
+        ASSERT_TRUE(ds.locate("ID", 3));
+        ds.remove();
+        EXPECT_EQ(ds.recordCount(), 5);
+    });
+    ClientDataSet ds;
+    fixtura::defineRoteiros(ds);
+    ds.loadFromBytes(bytes);
+    ASSERT_TRUE(ds.locate("ID", 3));
+    ds.remove();
+    const QByteArray salvo = ds.saveToBytes();
+    EXPECT_TRUE(salvo.contains("RowState=\"2\" ID=\"3\""));
+    EXPECT_TRUE(salvo.contains("TITULO=\"T&#205;TULO &amp; &quot;3&quot;\""));
+    ClientDataSet volta;
+    fixtura::defineRoteiros(volta);
+    volta.loadFromBytes(salvo);
+    EXPECT_EQ(linhas(volta), linhas(ds));
+    EXPECT_FALSE(volta.locate("ID", 3));
+    EXPECT_EQ(volta.changeCount(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "DataPacket.h"
 #include "Erro.h"
+#include "OrigemPacote.h"
 #include "Registro.h"
 
 #include <QFile>
@@ -13,7 +14,16 @@ ClientDataSet::ClientDataSet(QObject *parent)
     : DataSet(parent)
 { }
 
-ClientDataSet::~ClientDataSet() = default;
+ClientDataSet::~ClientDataSet()
+{
+    store().clear();
+}
+
+void ClientDataSet::dropRows()
+{
+    store().clear();
+    m_origem.reset(); // after the rows that read from it
+}
 
 void ClientDataSet::setIndexFieldNames(const QString &fieldName)
 {
@@ -28,7 +38,7 @@ QString ClientDataSet::indexFieldNames() const
 void ClientDataSet::createDataSet()
 {
     close();
-    store().clear();
+    dropRows();
     m_autoInc = 1;
     m_changeSeq = 0;
     m_created = true;
@@ -39,7 +49,7 @@ void ClientDataSet::emptyDataSet()
 {
     const bool aberto = active();
     close();
-    store().clear();
+    dropRows();
     if (aberto)
         open();
 }
@@ -57,7 +67,7 @@ void ClientDataSet::applyInsert(Registro &novo)
 {
     for (int i = 0; i < fieldCount(); ++i)
         if (field(i).dataType() == FieldType::AutoInc) {
-            novo.valores[static_cast<size_t>(i)] = QVariant(m_autoInc);
+            novo.valores()[static_cast<size_t>(i)] = QVariant(m_autoInc);
             ++m_autoInc;
             break;
         }
@@ -70,7 +80,7 @@ void ClientDataSet::applyUpdate(Registro &registro, const std::vector<QVariant> 
     // The original of an unchanged row is kept for the change log; later edits of an inserted or
     // modified row change that row's own version.
     if (registro.estado == Registro::Estado::Inalterado) {
-        registro.historico.push_back(Versao { registro.valores, ++m_changeSeq, 1 });
+        registro.historico.push_back(Versao { registro.valores(), ++m_changeSeq, 1 });
         registro.estado = Registro::Estado::Modificado;
     }
 }
@@ -102,11 +112,11 @@ void ClientDataSet::load(QByteArray packet)
     close();
     // The rows go before the packet is read, whatever it holds (a failed load leaves no rows): the
     // reader then uses their memory again.
-    store().clear();
+    dropRows();
     try {
         DataPacket::read(*this, std::move(packet));
     } catch (...) {
-        store().clear();
+        dropRows();
         throw;
     }
     open();
@@ -115,10 +125,10 @@ void ClientDataSet::load(QByteArray packet)
 void ClientDataSet::loadFromFile(const QString &path)
 {
     close();
-    store().clear();
+    dropRows();
     QFile arquivo(path);
     if (!arquivo.open(QIODevice::ReadOnly)) {
-        store().clear();
+        dropRows();
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, arquivo.errorString()));
     }
     QByteArray bytes = arquivo.readAll();

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace dados {
 
 // The in-memory dataset in place of the DataSnap client dataset: its rows live only here and in
@@ -20,6 +22,8 @@ namespace dados {
 //
 // Closing keeps the rows, change log and next ID; open shows them again on the first row of the
 // filtered view. emptyDataSet() drops every row (for tables that must start empty again).
+class OrigemPacote;
+
 class ClientDataSet final : public DataSet
 {
     Q_OBJECT
@@ -63,6 +67,9 @@ private:
     friend class DataPacket;
 
     void load(QByteArray packet);
+    void dropRows();
+
+    std::unique_ptr<OrigemPacote> m_origem; // the loaded packet that rows still read texts from
 
     mutable QByteArray m_gravacao; // the last save's buffer, used again by the next
     qint32 m_autoInc = 1;

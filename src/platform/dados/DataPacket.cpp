@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "DataHora.h"
 #include "Erro.h"
+#include "OrigemPacote.h"
 #include "Registro.h"
 
 #include <QDate>
@@ -258,9 +259,9 @@ void escreveValor(Escritor &e, const Field &campo, const QVariant &v)
 
 struct Saida
 {
-    const std::vector<QVariant> *valores;
+    const std::vector<QVariant> *valores; // an earlier version; nullptr for the row's current values
     int rowState; // 0: none
-    Registro *registro = nullptr; // set when valores are the row's current values
+    Registro *registro = nullptr; // set for the row's current values
 };
 
 struct Triplo
@@ -284,10 +285,44 @@ bool leInteiro(const char *s, qint64 &n)
     return r.ec == std::errc() && r.ptr == fim;
 }
 
+// A plain decimal (-ddd.ddd) of at most 15 digits: the digits as a whole number are exact in a
+// double, and so is a power of ten up to 1e22, so one division rounds as from_chars would.
+bool leDecimalCurto(const char *s, double &d)
+{
+    static constexpr double kPotencias[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    const bool negativo = *s == '-';
+    if (negativo)
+        ++s;
+    qint64 m = 0;
+    int n = 0;
+    int casas = -1;
+    for (;; ++s) {
+        if (*s >= '0' && *s <= '9') {
+            m = m * 10 + (*s - '0');
+            if (++n > 15)
+                return false;
+            if (casas >= 0)
+                ++casas;
+        } else if ((*s == '.' || *s == ',') && casas < 0 && n > 0) {
+            casas = 0;
+        } else {
+            break;
+        }
+    }
+    if (*s || n == 0 || casas == 0)
+        return false;
+    const double v = static_cast<double>(m) / kPotencias[std::max(casas, 0)];
+    d = negativo ? -v : v;
+    return true;
+}
+
 bool leReal(const char *s, double &d)
 {
     while (*s == ' ')
         ++s;
+    if (leDecimalCurto(s, d))
+        return true;
     const size_t n = std::strlen(s);
     if (n == 0 || n > 64)
         return false;
@@ -519,12 +554,14 @@ private:
     size_t m_achados = 0;
 };
 
+// A ROW as read: the row it becomes (or a later version of one) and what the element said.
 struct Linha
 {
-    std::vector<QVariant> valores;
+    std::unique_ptr<Registro> registro;
     quint64 presente = 0; // one bit per declared field; fields past the 64th count as present when set
     int rowState = -1;
 
+    std::vector<QVariant> &valores() const { return registro->valoresLidos(); }
     bool tem(size_t campo) const { return campo < 64 ? (presente >> campo & 1) != 0 : true; }
     void marca(size_t campo)
     {
@@ -533,7 +570,175 @@ struct Linha
     }
 };
 
+// Whether an attribute's name is a field's name as the writer spells it.
+inline bool mesmoNome(const char *nome, const QByteArray &campo)
+{
+    const char *c = campo.constData();
+    while (*c && *c == *nome) {
+        ++c;
+        ++nome;
+    }
+    return *c == *nome;
+}
+
+// Which declared field an attribute of a ROW names: the next field first (the writer's order), then
+// any field without case. campos.size() for RowState and attributes of no field.
+class Nomes
+{
+public:
+    explicit Nomes(std::vector<QByteArray> nomes)
+        : m_nomes(std::move(nomes))
+    { }
+
+    size_t campo(const char *nome, size_t proximo) const
+    {
+        if (proximo < m_nomes.size() && mesmoNome(nome, m_nomes[proximo]))
+            return proximo;
+        if (std::strcmp(nome, "RowState") == 0)
+            return m_nomes.size();
+        for (size_t k = 0; k < m_nomes.size(); ++k)
+            if (qstricmp(m_nomes[k].constData(), nome) == 0)
+                return k;
+        return m_nomes.size();
+    }
+
+private:
+    std::vector<QByteArray> m_nomes;
+};
+
+// The bytes of the last load, parsed in place: the texts of rows not read yet stay there, each row's
+// found through its entries in one table (one per text field).
+class PacoteLido final : public OrigemPacote
+{
+public:
+    PacoteLido(QByteArray bytes, std::vector<const Field *> campos, int vagas)
+        : m_bytes(std::move(bytes))
+        , m_campos(std::move(campos))
+        , m_texto(m_campos.size(), -1)
+        , m_textoDoSlot(static_cast<size_t>(vagas), -1)
+    {
+        for (size_t c = 0; c < m_campos.size(); ++c) {
+            m_lidos.emplace_back(*m_campos[c]);
+            const size_t slot = static_cast<size_t>(m_campos[c]->index());
+            if (!m_campos[c]->isTextType())
+                continue;
+            m_texto[c] = m_textoDoSlot[slot] = static_cast<int>(m_porLinha++);
+            if (slot < 64)
+                m_textos |= std::uint64_t(1) << slot;
+        }
+    }
+
+    QByteArray &bytes() { return m_bytes; }
+    // Slots a pending row holds already: all but the texts.
+    std::uint64_t prontos() const { return ~m_textos; }
+    // The entry of a field's text (by field number), -1 for other fields.
+    int texto(size_t campo) const { return m_texto[campo]; }
+    // Table of the texts: a row's entries start at linha * porLinha().
+    std::vector<const char *> &tabela() { return m_tabela; }
+    size_t porLinha() const { return m_porLinha; }
+    const char *const *textosDaLinha(size_t linha) const { return m_tabela.data() + linha * m_porLinha; }
+    // The raw text of a slot of a pending row; nullptr when the element had none.
+    const char *bruto(const Registro &registro, size_t slot) const
+    {
+        const int t = slot < m_textoDoSlot.size() ? m_textoDoSlot[slot] : -1;
+        return t < 0 ? nullptr : registro.textos[t];
+    }
+
+    void decodifica(const Registro &registro, std::vector<QVariant> &valores) const override
+    {
+        leTextos(registro.textos, valores);
+    }
+    void leTextos(const char *const *textos, std::vector<QVariant> &valores) const
+    {
+        for (size_t c = 0; c < m_campos.size(); ++c)
+            if (m_texto[c] >= 0 && textos[m_texto[c]])
+                valores[static_cast<size_t>(m_campos[c]->index())] = m_lidos[c].le(textos[m_texto[c]]);
+    }
+
+private:
+    QByteArray m_bytes;
+    std::vector<const Field *> m_campos;
+    std::vector<int> m_texto;
+    std::vector<int> m_textoDoSlot;
+    size_t m_porLinha = 0;
+    std::vector<const char *> m_tabela;
+    mutable std::vector<ValoresLidos> m_lidos;
+    std::uint64_t m_textos = 0;
+};
+
+// Writes a text the file holds as it was read, the way the writer writes the value it reads as,
+// when that can be told from the bytes alone: printable ASCII, markup, and the two-byte UTF-8 of
+// U+00A0 to U+00FF (one character in Windows-1252 and Unicode alike), within the field's size.
+// False, with nothing written, for anything else.
+bool escreveTextoLido(Escritor &e, const Field &campo, const char *bruto)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bruto);
+    const size_t bytes = std::strlen(bruto);
+    size_t caracteres = 0;
+    char *p = e.espaco(static_cast<qsizetype>(bytes * 6 + 1));
+    for (size_t i = 0; i < bytes; ++i, ++caracteres) {
+        const unsigned char c = b[i];
+        if (c < 0x80 && kSimples[c]) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const char *entidade = nullptr;
+        switch (c) {
+        case '&':
+            entidade = "&amp;";
+            break;
+        case '<':
+            entidade = "&lt;";
+            break;
+        case '>':
+            entidade = "&gt;";
+            break;
+        case '"':
+            entidade = "&quot;";
+            break;
+        default:
+            break;
+        }
+        if (entidade) {
+            const size_t n = std::strlen(entidade);
+            std::memcpy(p, entidade, n);
+            p += n;
+            continue;
+        }
+        if (!((c == 0xc2 && b[i + 1] >= 0xa0 && b[i + 1] <= 0xbf)
+                || (c == 0xc3 && b[i + 1] >= 0x80 && b[i + 1] <= 0xbf)))
+            return false;
+        const unsigned ponto = (c & 0x1fu) << 6 | (b[i + 1] & 0x3fu);
+        ++i;
+        *p++ = '&';
+        *p++ = '#';
+        p = std::to_chars(p, p + 4, ponto).ptr;
+        *p++ = ';';
+    }
+    switch (campo.dataType()) {
+    case FieldType::String:
+        if (campo.size() > 0 && caracteres > static_cast<size_t>(campo.size()))
+            return false;
+        break;
+    case FieldType::WideString:
+        if (caracteres > static_cast<size_t>(std::max(campo.size(), 0)))
+            return false;
+        break;
+    default:
+        break;
+    }
+    e.avanca(p);
+    return true;
+}
+
 } // namespace
+
+void Registro::decodifica() const
+{
+    const OrigemPacote *o = origem;
+    origem = nullptr;
+    o->decodifica(*this, m_valores);
+}
 
 QByteArray DataPacket::write(const ClientDataSet &ds)
 {
@@ -607,7 +812,7 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 estadoRaiz = 1;
             if (r.apagado && !temHistorico)
                 estadoRaiz = 2;
-            ordem.push_back({ temHistorico ? &r.historico[0].valores : &r.valores, estadoRaiz,
+            ordem.push_back({ temHistorico ? &r.historico[0].valores : nullptr, estadoRaiz,
                 temHistorico ? nullptr : const_cast<Registro *>(&r) });
             numeroRaiz[i] = static_cast<int>(ordem.size());
             if (inserido)
@@ -628,11 +833,11 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 numeroVersao.insert({ linhas[i].get(), 0 }, numeroRaiz[i]);
         for (const auto &[seq, p] : tardios) {
             const bool viva = p.versao == p.r->historico.size();
-            const std::vector<QVariant> &valores = viva ? p.r->valores : p.r->historico[p.versao].valores;
             int estado = 8;
             if (viva && p.r->apagado)
                 estado = 2;
-            ordem.push_back({ &valores, estado, viva ? const_cast<Registro *>(p.r) : nullptr });
+            ordem.push_back({ viva ? nullptr : &p.r->historico[p.versao].valores, estado,
+                viva ? const_cast<Registro *>(p.r) : nullptr });
             const int numero = static_cast<int>(ordem.size());
             numeroVersao.insert({ p.r, p.versao }, numero);
             triplos.push_back({ seq, numero, numeroVersao.value({ p.r, p.versao - 1 }), 8 });
@@ -670,6 +875,30 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 w.caractere('"');
             }
         };
+        // A row whose texts are still in the packet writes them from there, without reading them in.
+        auto atributosPendentes = [&](Escritor &w, const Registro &r) {
+            const auto &origem = static_cast<const PacoteLido &>(*r.origem);
+            const std::vector<QVariant> &valores = r.valoresLidos();
+            for (size_t c = 0; c < campos.size(); ++c) {
+                const Field &campo = *campos[c];
+                if (!campo.isTextType()) {
+                    const QVariant &v = valores[static_cast<size_t>(campo.index())];
+                    if (!v.isValid())
+                        continue;
+                    w.bytes(prefixos[c]);
+                    escreveValor(w, campo, v);
+                    w.caractere('"');
+                    continue;
+                }
+                const char *bruto = origem.bruto(r, static_cast<size_t>(campo.index()));
+                if (!bruto)
+                    continue;
+                w.bytes(prefixos[c]);
+                if (!escreveTextoLido(w, campo, bruto))
+                    escreveValor(w, campo, leValor(campo, bruto));
+                w.caractere('"');
+            }
+        };
         auto elemento = [&](Escritor &w, const Saida &s) {
             w.texto("<ROW", 4);
             if (s.rowState) {
@@ -677,7 +906,12 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 w.inteiro(s.rowState);
                 w.caractere('"');
             }
-            atributos(w, *s.valores);
+            if (s.valores)
+                atributos(w, *s.valores);
+            else if (s.registro->pendente())
+                atributosPendentes(w, *s.registro);
+            else
+                atributos(w, s.registro->valores());
             w.texto("/>", 2);
         };
         for (const Saida &s : ordem) {
@@ -702,10 +936,13 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
 
 void DataPacket::read(ClientDataSet &ds, QByteArray packet)
 {
+    const auto campos = ds.dataFields();
+    auto pacote = std::make_unique<PacoteLido>(std::move(packet), campos, ds.fieldCount());
     pugi::xml_document doc;
-    // Parsed in place: the bytes are copied only when the caller still shares them.
+    // Parsed in place: the bytes are copied only when the caller still shares them. The texts of the
+    // rows stay there, decoded and ended in place, after the document goes.
     const pugi::xml_parse_result ok = doc.load_buffer_inplace(
-        packet.data(), static_cast<size_t>(packet.size()), pugi::parse_default, pugi::encoding_utf8);
+        pacote->bytes().data(), static_cast<size_t>(pacote->bytes().size()), pugi::parse_default, pugi::encoding_utf8);
     if (!ok)
         invalido(QString::fromUtf8(ok.description()));
     const pugi::xml_node raiz = doc.child("DATAPACKET");
@@ -714,7 +951,6 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
     if (!raiz || !meta || !camposXml)
         invalido(QStringLiteral("faltam DATAPACKET, METADATA ou FIELDS"));
 
-    const auto campos = ds.dataFields();
     std::vector<QByteArray> nomes;
     size_t n = 0;
     for (pugi::xml_node f = camposXml.child("FIELD"); f; f = f.next_sibling("FIELD"), ++n) {
@@ -731,6 +967,7 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
     if (n != campos.size())
         throw Erro(
             QStringLiteral("O pacote de dados declara outros campos (%1 em vez de %2)").arg(n).arg(campos.size()));
+    const Nomes nomesLidos(std::move(nomes));
 
     const pugi::xml_node params = meta.child("PARAMS");
     qint64 autoInc = 1;
@@ -756,42 +993,53 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
             invalido(QStringLiteral("CHANGE_LOG"));
     }
 
-    // Rows of ROWDATA, with their values as written.
-    std::vector<ValoresLidos> lidos;
-    lidos.reserve(campos.size());
-    for (const Field *f : campos)
-        lidos.emplace_back(*f);
+    // Rows of ROWDATA, with their numbers as written; their texts are read below only for rows with
+    // more than one version.
     std::vector<Linha> linhas;
-    linhas.reserve(static_cast<size_t>(packet.size() / 256 + 16));
+    linhas.reserve(static_cast<size_t>(pacote->bytes().size() / 200 + 16));
+    pacote->tabela().reserve(linhas.capacity() * pacote->porLinha());
+    const char *ultimaData = nullptr; // the rows of a day repeat their date
+    QVariant ultimaDataLida;
     for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
-        Linha l;
-        l.valores.resize(static_cast<size_t>(ds.fieldCount()));
+        Linha &l = linhas.emplace_back();
+        l.registro = std::make_unique<Registro>();
+        std::vector<const char *> &tabela = pacote->tabela();
+        const size_t inicioTextos = tabela.size();
+        tabela.resize(inicioTextos + pacote->porLinha(), nullptr);
+        std::vector<QVariant> &valores = l.valores();
+        valores.resize(static_cast<size_t>(ds.fieldCount()));
         size_t proximo = 0;
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
             const char *nome = a.name();
-            size_t c = campos.size();
-            if (proximo < campos.size() && std::strcmp(nomes[proximo].constData(), nome) == 0) {
-                c = proximo;
-            } else if (std::strcmp(nome, "RowState") == 0) {
-                qint64 s = 0;
-                if (!leInteiro(a.value(), s))
-                    invalido(QStringLiteral("RowState"));
-                l.rowState = static_cast<int>(s & 0xff);
-                continue;
-            } else {
-                for (size_t k = 0; k < campos.size(); ++k)
-                    if (qstricmp(nomes[k].constData(), nome) == 0) {
-                        c = k;
-                        break;
-                    }
+            const size_t c = nomesLidos.campo(nome, proximo);
+            if (c == campos.size()) {
+                if (std::strcmp(nome, "RowState") == 0) {
+                    qint64 s = 0;
+                    if (!leInteiro(a.value(), s))
+                        invalido(QStringLiteral("RowState"));
+                    l.rowState = static_cast<int>(s & 0xff);
+                }
+                continue; // RowState, or an attribute of no declared field
             }
-            if (c == campos.size())
-                continue; // an attribute of no declared field
             proximo = c + 1;
-            l.valores[static_cast<size_t>(campos[c]->index())] = lidos[c].le(a.value());
             l.marca(c);
+            const Field &campo = *campos[c];
+            if (const int t = pacote->texto(c); t >= 0) {
+                tabela[inicioTextos + static_cast<size_t>(t)] = a.value();
+                continue;
+            }
+            QVariant &destino = valores[static_cast<size_t>(campo.index())];
+            const char *bruto = a.value();
+            if (campo.dataType() != FieldType::DateTime) {
+                destino = leValor(campo, bruto);
+            } else {
+                if (!ultimaData || std::strcmp(ultimaData, bruto) != 0) {
+                    ultimaDataLida = leValor(campo, bruto);
+                    ultimaData = bruto;
+                }
+                destino = ultimaDataLida;
+            }
         }
-        linhas.push_back(std::move(l));
     }
 
     // The change log: which version replaced which, which rows were inserted or deleted.
@@ -830,27 +1078,39 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
             seqInsercao[i] = numeros.size() / 3 + 1;
     }
 
+    // Rows of one version keep their texts in the packet; the versions of the others are read whole.
+    for (size_t i = 0; i < total; ++i)
+        if (anterior[i] || seguinte[i])
+            pacote->leTextos(pacote->textosDaLinha(i), linhas[i].valores());
+
     std::vector<std::unique_ptr<Registro>> store;
+    store.reserve(total);
     for (size_t i = 0; i < total; ++i) {
         if (anterior[i])
             continue; // a later version: part of its first version's row
-        auto r = std::make_unique<Registro>();
-        std::vector<QVariant> valores = std::move(linhas[i].valores);
+        std::unique_ptr<Registro> r = std::move(linhas[i].registro);
         size_t v = i;
         const bool inserido = seqInsercao[i] != 0;
-        while (seguinte[v]) {
-            r->historico.push_back(Versao {
-                valores, seqSubstituida[v], static_cast<std::uint8_t>(r->historico.empty() ? (inserido ? 4 : 1) : 8) });
-            const size_t w = static_cast<size_t>(seguinte[v] - 1);
-            // A field a later version leaves out keeps its value.
-            for (size_t c = 0; c < campos.size(); ++c)
-                if (linhas[w].tem(c) && linhas[w].valores[static_cast<size_t>(campos[c]->index())].isValid()) {
+        if (!seguinte[i]) {
+            r->origem = pacote.get();
+            r->textos = pacote->textosDaLinha(i);
+            r->prontos = pacote->prontos();
+        } else {
+            std::vector<QVariant> valores = std::move(r->valoresLidos());
+            while (seguinte[v]) {
+                r->historico.push_back(Versao { valores, seqSubstituida[v],
+                    static_cast<std::uint8_t>(r->historico.empty() ? (inserido ? 4 : 1) : 8) });
+                const size_t w = static_cast<size_t>(seguinte[v] - 1);
+                // A field a later version leaves out keeps its value.
+                for (size_t c = 0; c < campos.size(); ++c) {
                     const size_t s = static_cast<size_t>(campos[c]->index());
-                    valores[s] = linhas[w].valores[s];
+                    if (linhas[w].tem(c) && linhas[w].valores()[s].isValid())
+                        valores[s] = linhas[w].valores()[s];
                 }
-            v = w;
+                v = w;
+            }
+            r->valoresLidos() = std::move(valores);
         }
-        r->valores = std::move(valores);
         r->estado = inserido ? Registro::Estado::Inserido
                              : (r->historico.empty() ? Registro::Estado::Inalterado : Registro::Estado::Modificado);
         r->seqInsercao = seqInsercao[i];
@@ -865,7 +1125,8 @@ void DataPacket::read(ClientDataSet &ds, QByteArray packet)
     for (const Field *f : campos)
         if (f->dataType() == FieldType::AutoInc)
             for (const auto &r : store)
-                maiorId = std::max<qint64>(maiorId, comoInteiro(r->valores[static_cast<size_t>(f->index())]));
+                maiorId = std::max<qint64>(maiorId, comoInteiro(r->valor(static_cast<size_t>(f->index()))));
+    ds.m_origem = std::move(pacote);
     ds.setStore(std::move(store));
     for (auto &r : ds.store())
         ds.calculate(*r);

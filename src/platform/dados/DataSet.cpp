@@ -131,7 +131,7 @@ Registro &DataSet::newRecord()
     auto r = std::make_unique<Registro>();
     r->id = m_nextId++;
     r->seq = r->id;
-    r->valores.resize(m_fields.size());
+    r->valores().resize(m_fields.size());
     m_store.push_back(std::move(r));
     return *m_store.back();
 }
@@ -141,7 +141,7 @@ void DataSet::setStore(std::vector<std::unique_ptr<Registro>> rows)
     for (auto &r : rows) {
         r->id = m_nextId++;
         r->seq = r->id;
-        r->valores.resize(m_fields.size());
+        r->valoresLidos().resize(m_fields.size());
     }
     m_store = std::move(rows);
 }
@@ -177,7 +177,7 @@ void DataSet::calculate(Registro &registro) const
         return;
     for (const auto &f : m_fields)
         if (f->fieldKind() == FieldKind::Calculated)
-            registro.valores[static_cast<size_t>(f->index())] = QVariant();
+            registro.valores()[static_cast<size_t>(f->index())] = QVariant();
     Restaura<const Registro *> guarda(m_calcRecord, &registro);
     onCalcFields(const_cast<DataSet &>(*this));
 }
@@ -255,7 +255,7 @@ void DataSet::refresh()
     if (const Registro *r = activeRecord()) {
         id = r->id;
         if (chave)
-            valorChave = r->valores[static_cast<size_t>(chave->index())];
+            valorChave = r->valor(static_cast<size_t>(chave->index()));
     }
     const int antes = m_current;
     doRefresh();
@@ -263,7 +263,7 @@ void DataSet::refresh()
     int novo = viewIndexOf(id);
     if (novo < 0 && chave && valorChave.isValid())
         for (size_t i = 0; i < m_view.size(); ++i)
-            if (compara(m_view[i]->valores[static_cast<size_t>(chave->index())], valorChave) == 0) {
+            if (compara(m_view[i]->valor(static_cast<size_t>(chave->index())), valorChave) == 0) {
                 novo = static_cast<int>(i);
                 break;
             }
@@ -292,14 +292,14 @@ bool DataSet::passesFilter(const Registro &registro) const
     if (!m_filtered || !m_filterExpr || m_filterExpr->isEmpty())
         return true;
     return m_filterExpr->matches(
-        [&](int slot) -> const QVariant & { return registro.valores[static_cast<size_t>(slot)]; },
+        [&](int slot) -> const QVariant & { return registro.valor(static_cast<size_t>(slot)); },
         m_filterCaseInsensitive);
 }
 
 bool DataSet::indexLess(const Registro *a, const Registro *b) const
 {
     const size_t k = static_cast<size_t>(m_indexField);
-    const int c = compara(a->valores[k], b->valores[k]);
+    const int c = compara(a->valor(k), b->valor(k));
     if (c != 0)
         return c < 0;
     return a->seq < b->seq;
@@ -315,25 +315,54 @@ void DataSet::rebuildView()
     if (m_indexField < 0)
         return;
     const size_t k = static_cast<size_t>(m_indexField);
-    const bool inteiros = std::all_of(m_view.begin(), m_view.end(), [k](const Registro *r) {
-        const QVariant &v = r->valores[k];
-        return !v.isValid() || v.typeId() == QMetaType::Int;
-    });
-    if (inteiros) {
-        // Whole-number keys (ORDEM) are read once and sorted as numbers; nulls first.
-        std::vector<std::pair<qint64, Registro *>> chaves;
-        chaves.reserve(m_view.size());
-        for (Registro *r : m_view) {
-            const QVariant &v = r->valores[k];
-            chaves.emplace_back(v.isValid() ? *static_cast<const int *>(v.constData()) : INT64_MIN, r);
+    // Whole-number keys (ORDEM) are read once and sorted as numbers; nulls first.
+    std::vector<qint64> chaves;
+    chaves.reserve(m_view.size());
+    qint64 menor = INT64_MAX, maior = INT64_MIN;
+    bool inteiros = true;
+    for (const Registro *r : m_view) {
+        const QVariant &v = r->valor(k);
+        if (!v.isValid()) {
+            chaves.push_back(INT64_MIN);
+            continue;
         }
-        std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (size_t i = 0; i < chaves.size(); ++i)
-            m_view[i] = chaves[i].second;
+        if (v.typeId() != QMetaType::Int) {
+            inteiros = false;
+            break;
+        }
+        const qint64 n = *static_cast<const int *>(v.constData());
+        menor = std::min(menor, n);
+        maior = std::max(maior, n);
+        chaves.push_back(n);
+    }
+    if (inteiros) {
+        const size_t n = m_view.size();
+        if (menor <= maior && static_cast<quint64>(maior - menor) <= 2 * n + 1024) {
+            // Few distinct keys (the positions within a day): counted, which keeps equal keys in order.
+            std::vector<size_t> inicio(static_cast<size_t>(maior - menor) + 3, 0);
+            const auto balde
+                = [&](qint64 c) { return c == INT64_MIN ? size_t(0) : static_cast<size_t>(c - menor) + 1; };
+            for (qint64 c : chaves)
+                ++inicio[balde(c) + 1];
+            for (size_t b = 1; b < inicio.size(); ++b)
+                inicio[b] += inicio[b - 1];
+            std::vector<Registro *> ordenada(n);
+            for (size_t i = 0; i < n; ++i)
+                ordenada[inicio[balde(chaves[i])]++] = m_view[i];
+            m_view = std::move(ordenada);
+            return;
+        }
+        std::vector<std::pair<qint64, Registro *>> pares;
+        pares.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            pares.emplace_back(chaves[i], m_view[i]);
+        std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < n; ++i)
+            m_view[i] = pares[i].second;
         return;
     }
     std::stable_sort(m_view.begin(), m_view.end(),
-        [k](const Registro *a, const Registro *b) { return compara(a->valores[k], b->valores[k]) < 0; });
+        [k](const Registro *a, const Registro *b) { return compara(a->valor(k), b->valor(k)) < 0; });
 }
 
 int DataSet::viewIndexOf(quint64 id) const
@@ -454,7 +483,7 @@ QVariant DataSet::valueOf(const Registro *registro, const Field &campo) const
         Restaura<const Registro *> guarda(m_calcRecord, registro);
         return campo.normalize(campo.computeOnRead()(campo));
     }
-    return registro->valores[static_cast<size_t>(campo.index())];
+    return registro->valor(static_cast<size_t>(campo.index()));
 }
 
 QVariant DataSet::valueAt(int viewRow, const Field &campo) const
@@ -481,7 +510,7 @@ void DataSet::setFieldValue(const Field &campo, const QVariant &valor)
     if (m_calcRecord) {
         if (campo.fieldKind() != FieldKind::Calculated)
             throw Erro(QStringLiteral("Campo '%1' não pode ser modificado no cálculo").arg(campo.fieldName()));
-        const_cast<Registro *>(m_calcRecord)->valores[static_cast<size_t>(campo.index())] = campo.normalize(valor);
+        const_cast<Registro *>(m_calcRecord)->valores()[static_cast<size_t>(campo.index())] = campo.normalize(valor);
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
@@ -489,7 +518,7 @@ void DataSet::setFieldValue(const Field &campo, const QVariant &valor)
                        .arg(objectName().isEmpty() ? campo.fieldName() : objectName()));
     if (campo.fieldKind() != FieldKind::Data || campo.readOnly() || campo.dataType() == FieldType::AutoInc)
         throw Erro(QStringLiteral("Campo '%1' não pode ser modificado").arg(campo.fieldName()));
-    m_buffer->valores[static_cast<size_t>(campo.index())] = campo.normalize(valor);
+    m_buffer->valores()[static_cast<size_t>(campo.index())] = campo.normalize(valor);
     m_modified = true;
     calculate(*m_buffer);
     if (!controlsDisabled()) {
@@ -661,7 +690,7 @@ void DataSet::startInsert(bool append)
         throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
     checkBrowseMode();
     m_buffer = std::make_unique<Registro>();
-    m_buffer->valores.resize(m_fields.size());
+    m_buffer->valores().resize(m_fields.size());
     m_appending = append || m_view.empty();
     m_current = m_appending ? static_cast<int>(m_view.size()) : std::max(m_current, 0);
     m_state = DataSetState::Insert;
@@ -704,7 +733,7 @@ void DataSet::edit()
         return;
     }
     m_buffer = std::make_unique<Registro>();
-    m_buffer->valores = m_view[static_cast<size_t>(m_current)]->valores;
+    m_buffer->valores() = m_view[static_cast<size_t>(m_current)]->valores();
     m_modified = false;
     setState(DataSetState::Edit);
 }
@@ -759,8 +788,8 @@ void DataSet::doPost()
         placeInView(r, m_current, -1);
     } else {
         Registro *r = m_view[static_cast<size_t>(m_current)];
-        applyUpdate(*r, m_buffer->valores);
-        r->valores = std::move(m_buffer->valores);
+        applyUpdate(*r, m_buffer->valores());
+        r->valores() = std::move(m_buffer->valores());
         r->pacote.clear();
         m_buffer.reset();
         calculate(*r);

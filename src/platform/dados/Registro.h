@@ -7,6 +7,8 @@
 
 namespace dados {
 
+class OrigemPacote;
+
 // Quick reads of the values a row keeps (int, double or QString), without QVariant's conversions.
 inline double comoDouble(const QVariant &v)
 {
@@ -47,9 +49,38 @@ struct Registro
 {
     enum class Estado : std::uint8_t { Inalterado, Inserido, Modificado };
 
+    Registro() = default;
+    Registro(const Registro &) = delete;
+    Registro &operator=(const Registro &) = delete;
+
+    // The row's values. A row loaded from a data packet holds its numbers at once and reads its
+    // texts from the packet's element on the first access: most rows of a large store are never
+    // read between a load and the next one.
+    std::vector<QVariant> &valores()
+    {
+        if (origem)
+            decodifica();
+        return m_valores;
+    }
+    const std::vector<QVariant> &valores() const
+    {
+        if (origem)
+            decodifica();
+        return m_valores;
+    }
+    // One value; a row still in its packet decodes its texts only when the slot is one of them.
+    const QVariant &valor(size_t slot) const
+    {
+        if (origem && (slot >= 64 || !(prontos >> slot & 1)))
+            decodifica();
+        return m_valores[slot];
+    }
+    // The values as they are now, texts still in the packet when pendente().
+    std::vector<QVariant> &valoresLidos() const { return m_valores; }
+    bool pendente() const { return origem != nullptr; }
+
     quint64 id = 0; // the bookmark
     quint64 seq = 0; // store order among rows with equal index keys
-    std::vector<QVariant> valores;
     // Change log of the client dataset.
     Estado estado = Estado::Inalterado;
     bool apagado = false; // deleted, kept for the change log
@@ -61,6 +92,15 @@ struct Registro
     // every change then writes the unchanged rows by copying.
     QByteArray pacote;
     std::uint8_t pacoteEstado = 0;
+    // The packet the texts are still in (it lives as long as the store) and the row's texts there,
+    // as the file spells them, one per text field (nullptr: not in the element).
+    mutable const OrigemPacote *origem = nullptr;
+    const char *const *textos = nullptr;
+    std::uint64_t prontos = 0; // slots (below 64) read already while the row is pendente()
+
+private:
+    void decodifica() const; // in DataPacket.cpp
+    mutable std::vector<QVariant> m_valores;
 };
 
 } // namespace dados

@@ -267,7 +267,7 @@ bool SqlQuery::fetchSqlite()
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
         Registro &novo = newRecord();
         for (const auto &[f, coluna] : mapa)
-            novo.valores[static_cast<size_t>(f->index())] = daColuna(st, coluna, *f);
+            novo.valores()[static_cast<size_t>(f->index())] = daColuna(st, coluna, *f);
         if (calcula)
             calculate(novo);
     }
@@ -313,7 +313,7 @@ void SqlQuery::fetch()
     while (q.next()) {
         Registro &r = newRecord();
         for (const auto &[f, coluna] : mapa)
-            r.valores[static_cast<size_t>(f->index())] = doBanco(*f, q.value(coluna));
+            r.valores()[static_cast<size_t>(f->index())] = doBanco(*f, q.value(coluna));
         if (calcula)
             calculate(r);
     }
@@ -345,7 +345,7 @@ void SqlQuery::applyInsert(Registro &novo)
             autoInc = f;
             continue;
         }
-        const QVariant &v = novo.valores[static_cast<size_t>(f->index())];
+        const QVariant &v = novo.valores()[static_cast<size_t>(f->index())];
         if (!v.isValid())
             continue;
         colunas << nomeColuna(*m_connection, f->fieldName());
@@ -361,7 +361,7 @@ void SqlQuery::applyInsert(Registro &novo)
     if (autoInc) {
         const QVariant id = q.lastInsertId();
         if (id.isValid())
-            novo.valores[static_cast<size_t>(autoInc->index())] = QVariant(id.toInt());
+            novo.valores()[static_cast<size_t>(autoInc->index())] = QVariant(id.toInt());
     }
     if (m_updateOptions.refreshMode != RefreshMode::Manual && autoInc)
         reread(novo);
@@ -374,14 +374,14 @@ void SqlQuery::reread(Registro &registro)
     executa(q,
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
             .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, chave->fieldName())),
-        { paraBanco(*m_connection, *chave, registro.valores[static_cast<size_t>(chave->index())]) });
+        { paraBanco(*m_connection, *chave, registro.valores()[static_cast<size_t>(chave->index())]) });
     if (!q.next())
         return;
     const QSqlRecord colunas = q.record();
     for (const Field *f : dataFields()) {
         const int c = colunas.indexOf(f->fieldName());
         if (c >= 0)
-            registro.valores[static_cast<size_t>(f->index())] = doBanco(*f, q.value(c));
+            registro.valores()[static_cast<size_t>(f->index())] = doBanco(*f, q.value(c));
     }
 }
 
@@ -390,7 +390,7 @@ void SqlQuery::applyUpdate(Registro &registro, const std::vector<QVariant> &novo
     const Field *chave = keyField();
     std::vector<const Field *> mudados;
     for (const Field *f : dataFields())
-        if (!mesmoValor(registro.valores[static_cast<size_t>(f->index())], novos[static_cast<size_t>(f->index())]))
+        if (!mesmoValor(registro.valores()[static_cast<size_t>(f->index())], novos[static_cast<size_t>(f->index())]))
             mudados.push_back(f);
     if (mudados.empty())
         return;
@@ -412,11 +412,11 @@ void SqlQuery::applyUpdate(Registro &registro, const std::vector<QVariant> &novo
     if (sets.isEmpty())
         return;
     condicoes << nomeColuna(*m_connection, chave->fieldName()) + QStringLiteral(" = ?");
-    valores << paraBanco(*m_connection, *chave, registro.valores[static_cast<size_t>(chave->index())]);
+    valores << paraBanco(*m_connection, *chave, registro.valores()[static_cast<size_t>(chave->index())]);
     if (m_updateOptions.updateMode == UpdateMode::WhereChanged) {
         // The row is the one read only while the changed columns still hold what was read.
         for (const Field *f : mudados) {
-            const QVariant &antigo = registro.valores[static_cast<size_t>(f->index())];
+            const QVariant &antigo = registro.valores()[static_cast<size_t>(f->index())];
             const QString coluna = nomeColuna(*m_connection, f->fieldName());
             if (!antigo.isValid()) {
                 condicoes << coluna + QStringLiteral(" IS NULL");
@@ -445,7 +445,7 @@ void SqlQuery::applyDelete(Registro &registro)
     executa(q,
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
             .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, chave->fieldName())),
-        { paraBanco(*m_connection, *chave, registro.valores[static_cast<size_t>(chave->index())]) });
+        { paraBanco(*m_connection, *chave, registro.valores()[static_cast<size_t>(chave->index())]) });
     if (q.numRowsAffected() == 0)
         throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
 }
