@@ -12,6 +12,7 @@
 #include "PlainTextEditBinder.h"
 #include "Tratador.h"
 #include "UDataModule.h"
+#include "UfmProgramas.h"
 #include "funcoes.h"
 
 #include <QAction>
@@ -234,7 +235,13 @@ void TFrmPrincipal::Clientes1Click(QObject *) { }
 
 void TFrmPrincipal::TipoMidiaClick(QObject *) { }
 
-void TFrmPrincipal::C1Click(QObject *) { }
+void TFrmPrincipal::C1Click(QObject *)
+{
+    // Created once and kept: the window remembers the days of the last programme it showed.
+    if (!FrmProgramas)
+        FrmProgramas = new TFrmProgramas(this);
+    FrmProgramas->exec();
+}
 
 void TFrmPrincipal::Setup1Click(QObject *)
 {
