@@ -305,3 +305,43 @@ TEST_F(JanelaProgramas, ExcluirNaoPedeConfirmacaoEDeixaUmaLacuna)
 }
 
 } // namespace
+
+TEST_F(JanelaProgramas, LinhasDeOrdemIgualTrocamValoresIguais)
+{
+    banco().executa(QStringLiteral("update programas set ORDEM = 2 where PROGRAMA = 'JORNAL'"));
+    auto &j = abre();
+    programas().refresh();
+    programas().first();
+    ASSERT_EQ(programas().fieldByName(QStringLiteral("PROGRAMA")).asString(), QStringLiteral("JORNAL"));
+    j.BtBaixo->click();
+    programas().first();
+    EXPECT_EQ(programas().fieldByName(QStringLiteral("PROGRAMA")).asString(), QStringLiteral("JORNAL"));
+    EXPECT_EQ(banco().texto(QStringLiteral("select group_concat(ORDEM, ',') from programas")), QStringLiteral("2,2,3"));
+}
+
+TEST_F(JanelaProgramas, FechadaNaoSegueAsLinhasEAoAbrirMostraALinhaAtual)
+{
+    auto &j = abre();
+    j.reject();
+    programas().checkBrowseMode();
+    ASSERT_TRUE(programas().filtered());
+    // The main window moves through its programmes: the hidden window leaves them alone.
+    const QString dias = dias_semana;
+    programas().setFilter(QString()); // every row, whatever the weekday
+    ASSERT_EQ(programas().recordCount(), 3);
+    programas().first();
+    while (!programas().eof()) {
+        EXPECT_EQ(programas().state(), dados::DataSetState::Browse);
+        programas().next();
+    }
+    EXPECT_EQ(dias_semana, dias);
+
+    // Another program changes the first programme's days meanwhile; opening shows them.
+    banco().executa(QStringLiteral("update programas set DIASEMANA = '53' where PROGRAMA = 'JORNAL'"));
+    programas().refresh();
+    EXPECT_EQ(dias_semana, dias);
+    abre();
+    ASSERT_EQ(programas().fieldByName(QStringLiteral("PROGRAMA")).asString(), QStringLiteral("JORNAL"));
+    EXPECT_EQ(dias_semana, QStringLiteral("35"));
+    EXPECT_EQ(j.diasMarcados(), QStringLiteral("35"));
+}
