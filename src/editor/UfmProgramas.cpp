@@ -134,6 +134,7 @@ TFrmProgramas::TFrmProgramas(QWidget *parent)
     DBGrid1->setPalette(grade);
     m_modelo = new dados::DataSetModel(ds, this);
     m_modelo->setColumns({ { kOrdem, QStringLiteral("ORD") }, { kPrograma, QString() }, { kAgenda, QString() } });
+    m_modelo->setEditable(true);
     m_modelo->attach(DBGrid1);
 
     m_programa = new dados::LineEditBinder(DBEdit1, ds, kPrograma, dados::CharCase::Upper, this);

@@ -6,6 +6,7 @@
 #include "UfmProgramas.h"
 #include "funcoes.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -344,4 +346,22 @@ TEST_F(JanelaProgramas, FechadaNaoSegueAsLinhasEAoAbrirMostraALinhaAtual)
     ASSERT_EQ(programas().fieldByName(QStringLiteral("PROGRAMA")).asString(), QStringLiteral("JORNAL"));
     EXPECT_EQ(dias_semana, QStringLiteral("35"));
     EXPECT_EQ(j.diasMarcados(), QStringLiteral("35"));
+}
+
+TEST_F(JanelaProgramas, GradeEditaOrdemENomeMasNaoAAgenda)
+{
+    auto &j = abre();
+    QAbstractItemModel *modelo = j.DBGrid1->model();
+    ASSERT_EQ(modelo->columnCount(), 3);
+    EXPECT_EQ(modelo->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ORD"));
+    EXPECT_EQ(modelo->headerData(2, Qt::Horizontal).toString(), QStringLiteral("AGENDA"));
+    EXPECT_EQ(modelo->data(modelo->index(1, 2)).toString(), QStringLiteral("Dom-Sab"));
+    EXPECT_FALSE(modelo->flags(modelo->index(1, 2)) & Qt::ItemIsEditable);
+    EXPECT_EQ(j.DBGrid1->focusPolicy(), Qt::ClickFocus);
+
+    ASSERT_TRUE(modelo->setData(modelo->index(1, 0), QStringLiteral("7")));
+    EXPECT_EQ(j.DBEdit1->text(), QStringLiteral("ESPORTE"));
+    j.DBNavigator1->click(Botao::Post);
+    EXPECT_EQ(doBanco(QStringLiteral("ORDEM"), QStringLiteral("ESPORTE")), QStringLiteral("7"));
+    EXPECT_EQ(doBanco(QStringLiteral("DIASEMANA"), QStringLiteral("ESPORTE")), QStringLiteral("17"));
 }
