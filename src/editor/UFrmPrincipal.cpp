@@ -13,6 +13,7 @@
 #include "Tratador.h"
 #include "UDataModule.h"
 #include "UFrmClientes.h"
+#include "UfmProgramas.h"
 #include "UfrmTipo.h"
 #include "funcoes.h"
 
@@ -252,7 +253,13 @@ void TFrmPrincipal::TipoMidiaClick(QObject *)
     FrmTipo->exec();
 }
 
-void TFrmPrincipal::C1Click(QObject *) { }
+void TFrmPrincipal::C1Click(QObject *)
+{
+    // Created once and kept: the window remembers the days of the last programme it showed.
+    if (!FrmProgramas)
+        FrmProgramas = new TFrmProgramas(this);
+    FrmProgramas->exec();
+}
 
 void TFrmPrincipal::Setup1Click(QObject *)
 {

@@ -94,6 +94,28 @@ TEST_F(Widgets, SelecaoDaGradeEDataSetAndamJuntos)
     EXPECT_EQ(grade.currentIndex().row(), 0);
 }
 
+TEST_F(Widgets, CelulasEditaveisSoQuandoPedidas)
+{
+    DataSetModel modelo(&ds);
+    modelo.setColumns({ { "ORDEM", "", 0 }, { "CODIGO", "", 0 }, { "DURACAO", "", 0 } });
+    ds.fieldByName("DURACAO").setReadOnly(true);
+    EXPECT_FALSE(modelo.flags(modelo.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(modelo.setData(modelo.index(1, 1), "X"));
+
+    modelo.setEditable(true);
+    EXPECT_TRUE(modelo.flags(modelo.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(modelo.flags(modelo.index(1, 2)) & Qt::ItemIsEditable); // read-only field
+    EXPECT_EQ(modelo.data(modelo.index(1, 1), Qt::EditRole).toString(), "00000001");
+
+    // Editing a cell of another row makes that row current and puts it into editing.
+    ASSERT_TRUE(modelo.setData(modelo.index(1, 1), "00000009"));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    ds.post();
+    EXPECT_EQ(ds.fieldByName("CODIGO").asString(), "00000009");
+    EXPECT_EQ(modelo.data(modelo.index(1, 1)).toString(), "00000009");
+}
+
 TEST_F(Widgets, EdicaoPelaCaixaDeTexto)
 {
     QLineEdit caixa;

@@ -99,6 +99,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return f->displayTextOf(m_dataSet->valueAt(index.row(), *f));
     case Qt::ForegroundRole: {
         const Cell c = cellStyle(index.row(), index.column());
@@ -134,6 +135,31 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     default:
         return {};
     }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const Field *campo = index.isValid() ? fieldAt(index.column()) : nullptr;
+    if (m_editable && campo && campo->fieldKind() == FieldKind::Data && !campo->readOnly())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !m_dataSet || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    bool feito = false;
+    ui::executaTratado([&] {
+        Field *campo = fieldAt(index.column());
+        if (index.row() != m_dataSet->currentRow())
+            m_dataSet->setRecNo(index.row() + 1);
+        m_dataSet->edit();
+        campo->setAsString(value.toString());
+        feito = true;
+    });
+    return feito;
 }
 
 void DataSetModel::reset()

@@ -65,6 +65,10 @@ public:
     Field *fieldAt(int column) const;
     int columnWidth(int column) const;
     void setPaintHook(PaintHook hook) { m_paintHook = std::move(hook); }
+    // Cells of data fields that are not read-only can be edited (off by default): an edit makes
+    // its row current, puts the dataset into editing and sets the field from the typed text.
+    void setEditable(bool editable) { m_editable = editable; }
+    bool editable() const { return m_editable; }
     // The colours of one cell as the paint hook gives them.
     Cell cellStyle(int row, int column) const;
 
@@ -76,6 +80,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     void reset();
@@ -87,6 +93,7 @@ private:
     PaintHook m_paintHook;
     QPointer<QTableView> m_view;
     bool m_moving = false;
+    bool m_editable = false;
 };
 
 } // namespace dados
