@@ -22,8 +22,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -534,6 +536,26 @@ TEST_F(FramePreview, VuEAudioDoPreview)
     f().ChkVU->setChecked(false);
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms")), QStringLiteral("0"));
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.ch")), QStringLiteral("0"));
+}
+
+TEST(FramePreviewArrasto, AceitaSoListasEGrades)
+{
+    TFrameFileEdit frame;
+    QTableView grade;
+    QListWidget lista;
+    QLineEdit caixa;
+    const struct
+    {
+        const char *caso;
+        QObject *fonte;
+        bool aceita;
+    } casos[] = { { "grade", &grade, true }, { "lista", &lista, true }, { "caixa de texto", &caixa, false },
+        { "de fora do programa", nullptr, false } };
+    for (const auto &c : casos) {
+        bool aceita = !c.aceita;
+        frame.panelPreviewDragOver(frame.panelPreview, c.fonte, 10, 10, aceita);
+        EXPECT_EQ(aceita, c.aceita) << c.caso;
+    }
 }
 
 } // namespace
