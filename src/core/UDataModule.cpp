@@ -320,12 +320,17 @@ QVariant TDM::sql_clips_pesquisaCalcFields(const Field &Field)
 
 QString TDM::frameDoClipe(const QString &arquivo, const QString &codigo)
 {
-    const QString caminho = Caminhos::nativo(arquivo);
-    const QString pasta = caminho.left(caminho.lastIndexOf(QDir::separator()) + 1) + QStringLiteral("JPG");
+    const QString pasta = pastaMiniaturas(arquivo);
     if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta))
         return {};
     const QString miniatura = arquivoSemDistinguirCaixa(pasta, codigo + QStringLiteral(".JPG"));
     return miniatura.isEmpty() ? kSemMiniatura : miniatura;
+}
+
+QString TDM::pastaMiniaturas(const QString &arquivo)
+{
+    const QString caminho = Caminhos::nativo(arquivo);
+    return caminho.left(caminho.lastIndexOf(QDir::separator()) + 1) + QStringLiteral("JPG");
 }
 
 void TDM::sql_programasNewRecord(DataSet &DataSet)

@@ -111,6 +111,8 @@ public:
     // The search row's thumbnail, as FRAME reads: the "JPG" folder beside the media file (created
     // when missing), then the thumbnail of the code there, or "NO-CUE"; empty when any step fails.
     static QString frameDoClipe(const QString &arquivo, const QString &codigo);
+    // The "JPG" folder beside a media file ("JPG" alone for a path without a folder part).
+    static QString pastaMiniaturas(const QString &arquivo);
     // Weekday digits ("1" Sunday .. "7" Saturday) as "Dom-Seg-...", or the text unchanged when it
     // holds none of them.
     static QString agendaDosDias(const QString &diasSemana);
