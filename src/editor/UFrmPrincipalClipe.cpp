@@ -10,7 +10,9 @@
 #include "TextBinder.h"
 #include "Tratador.h"
 #include "UDataModule.h"
+#include "UFrameFileEdit.h"
 #include "UFrmClientes.h"
+#include "UFrmVideoEdit.h"
 #include "funcoes.h"
 
 #include <QFileInfo>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -186,14 +190,25 @@ void TFrmPrincipal::BtDeletarAusentesClick(QObject *)
     clipes.refresh();
 }
 
-void TFrmPrincipal::DBNavigator4Click(QObject *) { }
+void TFrmPrincipal::DBNavigator4Click(QObject *)
+{
+    if (FrmVideoEdit) {
+        const dados::SqlQuery &clipes = DM->Sql_Clips;
+        FrmVideoEdit->ChangeFile(clipes.fieldByName(kArquivo).asString(), clipes.fieldByName(kCueIn).asFloat());
+    }
+}
 
 void TFrmPrincipal::BtEditaVideoClick(QObject *)
 {
     cue_in_atual = 0;
     cue_out_atual = 0;
+    // Destroyed without its close steps: the new window replaces it.
+    delete std::exchange(FrmVideoEdit, nullptr);
+    FrmVideoEdit = new TFrmVideoEdit(this);
     // The file of the search list's current row, which need not be the editor's clip.
-    if (!existeArquivo(DM->sql_clips_pesquisa.fieldByName(kArquivo).asString()))
+    const QString arquivo = DM->sql_clips_pesquisa.fieldByName(kArquivo).asString();
+    if (!existeArquivo(arquivo))
         return;
-    // The clip edit window, recreated each time, is shown here on that file.
+    FrmVideoEdit->FrameFileEdit1->video_file = arquivo;
+    FrmVideoEdit->show();
 }
