@@ -32,10 +32,6 @@ QString clienteAtual()
     return DM->sql_clientes.fieldByName(QStringLiteral("CLIENTE")).asString();
 }
 
-bool editando(const dados::DataSet &ds)
-{
-    return ds.state() == dados::DataSetState::Edit || ds.state() == dados::DataSetState::Insert;
-}
 
 using ui::controle;
 
@@ -143,7 +139,7 @@ void TFrmClientes::BitBtn1Click(QObject *)
     if (Tag == 0)
         return;
     dados::DataSet &clip = DM->Sql_Clips;
-    if (!editando(clip))
+    if (!clip.inEditMode())
         clip.edit();
     clip.fieldByName(QStringLiteral("CLIENTE")).setAsString(clienteAtual());
     clip.post();
@@ -171,7 +167,7 @@ void TFrmClientes::Chk_ClienteClick(QObject *)
 
 void TFrmClientes::DBEdit1Change(QObject *)
 {
-    if (editando(DM->sql_clientes))
+    if (DM->sql_clientes.inEditMode())
         return;
     Chk_Cliente->setChecked(
         clienteAtual() == LeGravaRegistro(QStringLiteral("ler"), kClientePadrao, kClientePadraoInicial));

@@ -39,10 +39,6 @@ bool existeArquivo(const QString &caminho)
     return QFileInfo(caminho).isFile();
 }
 
-bool editando(const dados::DataSet &conjunto)
-{
-    return conjunto.state() == dados::DataSetState::Edit || conjunto.state() == dados::DataSetState::Insert;
-}
 
 // What was typed into a bound box reaches its field now, so that the field's new value set by the
 // program shows in the box instead of waiting behind the typed text.
@@ -90,7 +86,7 @@ bool TFrmPrincipal::filtroClipe(QObject *alvo, QEvent *evento)
 
 void TFrmPrincipal::DBEditCodigoExit(QObject *)
 {
-    if (!editando(DM->Sql_Clips))
+    if (!DM->Sql_Clips.inEditMode())
         return;
     const QString codigo = CodigoMidia::normaliza(DBEditCodigo->text());
     if (codigo == DBEditCodigo->text())

@@ -37,10 +37,6 @@ QColor corVcl(const char *nome)
     return CoresVcl::paraQColor(*CoresVcl::textoParaCor(QString::fromLatin1(nome)));
 }
 
-bool editando(const dados::DataSet &ds)
-{
-    return ds.state() == dados::DataSetState::Edit || ds.state() == dados::DataSetState::Insert;
-}
 
 QCheckBox *caixa(QWidget *pai, const char *nome, const QString &titulo, int x, int y)
 {
@@ -219,7 +215,7 @@ void TFrmProgramas::DBEdit1Change(QObject *)
     if (!isVisible())
         return;
     dados::DataSet &ds = DM->sql_programas;
-    if (editando(ds)) {
+    if (ds.inEditMode()) {
         const QString mnemonico = DBEdit1->text().remove(QLatin1Char(' ')).left(kTamanhoMnemonico);
         // The box and the field both, so that a mnemonic typed by hand before is replaced.
         DBEdit3->setText(mnemonico);
@@ -232,7 +228,7 @@ void TFrmProgramas::ChkDomingoClick(QObject *)
 {
     dias_semana = diasMarcados();
     dados::DataSet &ds = DM->sql_programas;
-    if (!editando(ds))
+    if (!ds.inEditMode())
         ds.edit();
     ChkTodos->setChecked(false);
 }

@@ -71,11 +71,6 @@ QString textoDe(const QString &campo)
     return tipos().active() ? tipos().fieldByName(campo).asString() : QString();
 }
 
-bool editando()
-{
-    const dados::DataSetState s = tipos().state();
-    return s == dados::DataSetState::Edit || s == dados::DataSetState::Insert;
-}
 
 } // namespace
 
@@ -204,7 +199,7 @@ void TFrmTipo::ligaEventos()
 
 void TFrmTipo::editaSeNavegando()
 {
-    if (!editando())
+    if (!tipos().inEditMode())
         tipos().edit();
 }
 
@@ -291,7 +286,7 @@ void TFrmTipo::SpeedButton6Click(QObject *)
         editaSeNavegando();
     const QString pasta = Caminhos::semBarraFinal(escolhida.value_or(dir_programa));
     // Stored with the row's next post; a browsed row (after Cancel) only shows it in the box.
-    if (editando())
+    if (tipos().inEditMode())
         tipos().fieldByName(kDiretorio).setAsString(pasta);
     DBEdit2->setText(pasta);
 }

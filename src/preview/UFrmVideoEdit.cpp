@@ -58,16 +58,10 @@ double doClipe(const QString &campo)
 
 void editaSePreciso()
 {
-    const auto estado = clipes().state();
-    if (estado != dados::DataSetState::Edit && estado != dados::DataSetState::Insert)
+    if (!clipes().inEditMode())
         clipes().edit();
 }
 
-bool editando()
-{
-    const auto estado = clipes().state();
-    return estado == dados::DataSetState::Edit || estado == dados::DataSetState::Insert;
-}
 
 QAction *acao(QWidget *dono, const char *nome, const QString &texto, const QKeySequence &tecla)
 {
@@ -232,7 +226,7 @@ bool TFrmVideoEdit::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmVideoEdit::closeEvent(QCloseEvent *event)
 {
-    if (editando()) {
+    if (clipes().inEditMode()) {
         try {
             clipes().post();
         } catch (const Abortado &) {

@@ -121,7 +121,7 @@ void DBNavigator::updateButtons()
 {
     const DataSet *ds = m_dataSet;
     const bool ativo = ds && ds->active();
-    const bool editando = ativo && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert);
+    const bool editando = ativo && ds->inEditMode();
     const bool vazio = !ativo || ds->isEmpty();
     const bool noInicio = ativo && ds->bof();
     const bool noFim = ativo && ds->eof();

@@ -68,6 +68,8 @@ public:
     // State and life cycle.
     DataSetState state() const { return m_state; }
     bool active() const { return m_state != DataSetState::Inactive; }
+    // Editing or inserting a row (the class library's edit modes).
+    bool inEditMode() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     void setActive(bool active);
     void open();
     void close();
