@@ -197,9 +197,6 @@ void TFrmPrincipal::criaBiblioteca()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setFont(fonte(QStringLiteral("Arial")));
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: silver; }"));
-    // The grid model hints each title's width only (height 0), so the title row keeps the height of
-    // one line of its font.
-    DBGrid1->horizontalHeader()->setMinimumHeight(DBGrid1->horizontalHeader()->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setSectionsMovable(false);
     DBGrid1->verticalHeader()->setVisible(false);
 

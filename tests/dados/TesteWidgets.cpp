@@ -11,6 +11,7 @@
 #include "Ambiente.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -75,6 +76,18 @@ TEST_F(Widgets, ModeloDaGradeColunasTitulosTagEPintura)
     ds.fieldByName("DURACAO").setAsFloat(29.5);
     EXPECT_EQ(modelo.data(modelo.index(1, 2)).toString(), "29,5");
     ds.cancel();
+}
+
+TEST_F(Widgets, TitulosComLarguraDadaTemAlturaDeUmaLinha)
+{
+    QTableView grade;
+    DataSetModel modelo(&ds);
+    modelo.setColumns({ { "ORDEM", "", 54 }, { "CODIGO", "", 0 } });
+    modelo.attach(&grade);
+    const int linha = grade.horizontalHeader()->fontMetrics().height();
+    EXPECT_GE(modelo.headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().height(), linha);
+    EXPECT_GE(grade.horizontalHeader()->sizeHint().height(), linha);
+    EXPECT_EQ(grade.columnWidth(0), 54);
 }
 
 TEST_F(Widgets, SelecaoDaGradeEDataSetAndamJuntos)

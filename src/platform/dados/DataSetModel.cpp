@@ -5,8 +5,11 @@
 #include "PapeisGrade.h"
 #include "Tratador.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 
 namespace dados {
@@ -129,8 +132,13 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     case ui::PapelTagCampo:
         return f ? f->tag() : 0;
     case Qt::SizeHintRole:
-        if (const int w = columnWidth(section); w > 0)
-            return QSize(w, 0);
+        // The width is the column's; the height is what the header needs for one line of its text.
+        if (const int w = columnWidth(section); w > 0) {
+            const QWidget *cabecalho = m_view ? static_cast<QWidget *>(m_view->horizontalHeader()) : nullptr;
+            const QFontMetrics metricas = cabecalho ? cabecalho->fontMetrics() : QFontMetrics(QApplication::font());
+            const QStyle *estilo = cabecalho ? cabecalho->style() : QApplication::style();
+            return QSize(w, metricas.height() + 2 * estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho));
+        }
         return {};
     default:
         return {};
