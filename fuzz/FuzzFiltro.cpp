@@ -46,19 +46,16 @@ dados::ClientDataSet &tabela()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, size_t tamanho)
 {
-    const QString texto
-        = QString::fromUtf8(reinterpret_cast<const char *>(dados), static_cast<qsizetype>(tamanho));
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(dados), static_cast<qsizetype>(tamanho));
     try {
         dados::FilterExpression::parse(texto);
-    } catch (const Erro &) {
-    }
+    } catch (const Erro &) { }
     dados::ClientDataSet &ds = tabela();
     try {
         ds.setFilter(texto);
         for (ds.first(); !ds.eof(); ds.next())
             (void)ds.fieldByName("ID").asInteger();
-    } catch (const Erro &) {
-    }
+    } catch (const Erro &) { }
     (void)dados::FilterExpression::like(texto, texto.left(8), true);
     return 0;
 }

@@ -32,7 +32,6 @@ QString clienteAtual()
     return DM->sql_clientes.fieldByName(QStringLiteral("CLIENTE")).asString();
 }
 
-
 using ui::controle;
 
 } // namespace

@@ -39,7 +39,6 @@ bool existeArquivo(const QString &caminho)
     return QFileInfo(caminho).isFile();
 }
 
-
 // What was typed into a bound box reaches its field now, so that the field's new value set by the
 // program shows in the box instead of waiting behind the typed text.
 void gravaDigitado(QWidget *caixa)

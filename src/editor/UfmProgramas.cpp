@@ -37,7 +37,6 @@ QColor corVcl(const char *nome)
     return CoresVcl::paraQColor(*CoresVcl::textoParaCor(QString::fromLatin1(nome)));
 }
 
-
 QCheckBox *caixa(QWidget *pai, const char *nome, const QString &titulo, int x, int y)
 {
     auto *c = new QCheckBox(titulo, pai);

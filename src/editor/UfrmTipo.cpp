@@ -71,7 +71,6 @@ QString textoDe(const QString &campo)
     return tipos().active() ? tipos().fieldByName(campo).asString() : QString();
 }
 
-
 } // namespace
 
 QString pastaDeTipoNovo()

@@ -62,7 +62,6 @@ void editaSePreciso()
         clipes().edit();
 }
 
-
 QAction *acao(QWidget *dono, const char *nome, const QString &texto, const QKeySequence &tecla)
 {
     auto *a = new QAction(texto, dono);

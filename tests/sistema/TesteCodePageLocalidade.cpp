@@ -73,9 +73,9 @@ TEST(Localidade, DataCurtaNumericaEmOutrasLocalidades)
         const char *hoje;
     };
     const Caso casos[] = {
-        {QLocale::c(), "dd/MM/yyyy", "05/03/2024"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yyyy", "3/5/2024"},
-        {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yyyy", "05.03.2024"},
+        { QLocale::c(), "dd/MM/yyyy", "05/03/2024" },
+        { QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yyyy", "3/5/2024" },
+        { QLocale(QLocale::German, QLocale::Germany), "dd.MM.yyyy", "05.03.2024" },
     };
     for (const auto &c : casos) {
         LocalidadeTemporaria trocada(c.localidade);

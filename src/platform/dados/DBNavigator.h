@@ -13,7 +13,6 @@ class QToolButton;
 
 namespace dados {
 
-
 // The data navigator: buttons first, prior, next, last, insert, delete, edit, post, cancel and
 // refresh over a dataset, each shown or hidden, with hints; the click hook runs after the
 // button's action (not when the action fails).
