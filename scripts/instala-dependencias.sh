@@ -14,7 +14,7 @@ PACOTES=(
   libsqlite3-dev sqlite3 libpugixml-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  python3 python3-aiosmtpd
+  python3 python3-aiosmtpd poppler-utils
   xvfb xauth fonts-dejavu-core
 )
 

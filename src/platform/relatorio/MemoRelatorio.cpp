@@ -1,0 +1,19 @@
+#include "MemoRelatorio.h"
+
+namespace relatorio {
+
+MemoRelatorio::MemoRelatorio(const QString &nome, const QRectF &caixa, const QString &texto)
+    : ObjetoRelatorio(nome, caixa)
+    , m_texto(texto)
+{ }
+
+void MemoRelatorio::desenha(const QPointF &origem, const Expansor &expande, std::vector<ItemDesenhado> &saida) const
+{
+    ItemDesenhado item = m_estilo;
+    item.tipo = ItemDesenhado::Tipo::Texto;
+    item.caixa = caixa().translated(origem);
+    item.texto = expande(m_texto);
+    saida.push_back(std::move(item));
+}
+
+} // namespace relatorio

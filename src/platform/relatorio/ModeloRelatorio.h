@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BandaRelatorio.h"
+
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace relatorio {
+
+class ObjetoRelatorio;
+
+// A report's design as read from a template file (XML, extension .fr3):
+//
+//   <relatorio>
+//     <variaveis><variavel nome="TITULO" valor="'Sumário'"/></variaveis>
+//     <pagina largura="210" altura="297" margens="10 10 10 10">       (mm; left top right bottom)
+//       <banda tipo="titulo" altura="40">
+//         <imagem nome="logo" x="0" y="0" largura="17" altura="17" ajuste="tamanhoDaImagem"/>
+//         <texto x="0" y="20" largura="190" altura="8" fonte="Arial" tamanho="16" negrito="sim"
+//                cor="#FFFFFF" fundo="#808080" alinhamento="centro">[TITULO]</texto>
+//         <linha x="0" y="0" largura="190" altura="0" espessura="2"/>
+//       </banda>
+//       <banda tipo="cabecalhoGrupo" altura="7" condicao='DataClipes."CLIENTE"'>...</banda>
+//       <banda tipo="dados" altura="6" dados="DataClipes" corLinhaPar="#DFDFDF">...</banda>
+//     </pagina>
+//   </relatorio>
+//
+// Band kinds: titulo, cabecalhoPagina, cabecalhoGrupo, dados, rodapeGrupo, sumario, rodapePagina.
+class ModeloRelatorio final
+{
+public:
+    ModeloRelatorio() = default;
+    Q_DISABLE_COPY_MOVE(ModeloRelatorio)
+
+    // Reads a template file. Fails with Erro when it cannot be read or is not a template.
+    static std::unique_ptr<ModeloRelatorio> le(const QString &arquivo);
+    static std::unique_ptr<ModeloRelatorio> le(const QByteArray &conteudo, const QString &nomeArquivo);
+
+    QSizeF tamanhoPagina { 210, 297 };
+    QMarginsF margens { 10, 10, 10, 10 };
+    // Variables in the template's order: name and expression.
+    std::vector<std::pair<QString, QString>> variaveis;
+
+    std::vector<std::unique_ptr<BandaRelatorio>> &bandas() { return m_bandas; }
+    const std::vector<std::unique_ptr<BandaRelatorio>> &bandas() const { return m_bandas; }
+    // The first band of that kind, or none.
+    const BandaRelatorio *banda(TipoBanda tipo) const;
+    ObjetoRelatorio *objeto(const QString &nome) const;
+
+private:
+    std::vector<std::unique_ptr<BandaRelatorio>> m_bandas;
+};
+
+} // namespace relatorio

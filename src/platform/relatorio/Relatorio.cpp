@@ -1,0 +1,101 @@
+#include "Relatorio.h"
+
+#include "FiltroExportacao.h"
+#include "JanelaPrevia.h"
+#include "ModeloRelatorio.h"
+#include "Preparador.h"
+
+#include <QFileInfo>
+
+namespace relatorio {
+
+namespace {
+
+Relatorio::Apresentador &apresentadorInstalado()
+{
+    static Relatorio::Apresentador apresentador;
+    return apresentador;
+}
+
+} // namespace
+
+Relatorio::Relatorio() = default;
+Relatorio::~Relatorio() = default;
+
+bool Relatorio::carrega(const QString &arquivo)
+{
+    m_modelo.reset();
+    m_arquivo.clear();
+    m_variaveis.clear();
+    m_ordemVariaveis.clear();
+    m_paginas.clear();
+    if (!QFileInfo(arquivo).isFile())
+        return false;
+    m_modelo = ModeloRelatorio::le(arquivo);
+    m_arquivo = arquivo;
+    for (const auto &[nome, expressao] : m_modelo->variaveis)
+        defineVariavel(nome, expressao);
+    return true;
+}
+
+void Relatorio::defineVariavel(const QString &nome, const QString &expressao)
+{
+    const QString chave = nome.toUpper();
+    if (!m_variaveis.contains(chave))
+        m_ordemVariaveis << nome;
+    m_variaveis.insert(chave, expressao);
+}
+
+std::optional<QString> Relatorio::variavel(const QString &nome) const
+{
+    const auto v = m_variaveis.constFind(nome.toUpper());
+    if (v == m_variaveis.constEnd())
+        return std::nullopt;
+    return *v;
+}
+
+ObjetoRelatorio *Relatorio::objeto(const QString &nome) const
+{
+    return m_modelo ? m_modelo->objeto(nome) : nullptr;
+}
+
+void Relatorio::registraDados(const QString &nomeUsuario, dados::DataSet *dados)
+{
+    m_dados.insert(nomeUsuario.toUpper(), dados);
+}
+
+void Relatorio::registraFiltro(FiltroExportacao *filtro)
+{
+    m_filtros.push_back(filtro);
+}
+
+void Relatorio::prepara()
+{
+    m_paginas.clear();
+    if (!m_modelo)
+        return;
+    m_paginas = Preparador(*m_modelo, m_variaveis, m_dados).prepara();
+}
+
+void Relatorio::mostra(QWidget *pai)
+{
+    prepara();
+    if (apresentadorInstalado()) {
+        apresentadorInstalado()(*this, pai);
+        return;
+    }
+    JanelaPrevia janela(*this, pai);
+    janela.exec();
+}
+
+bool Relatorio::exporta(FiltroExportacao &filtro)
+{
+    return filtro.exporta(m_paginas);
+}
+
+Relatorio::Apresentador Relatorio::defineApresentador(Apresentador apresentador)
+{
+    return std::exchange(apresentadorInstalado(), std::move(apresentador));
+}
+
+} // namespace relatorio
