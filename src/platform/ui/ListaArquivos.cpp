@@ -50,6 +50,13 @@ void ListaArquivos::mouseReleaseEvent(QMouseEvent *event)
         emit clicado();
 }
 
+void ListaArquivos::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicado();
+}
+
 void ListaArquivos::read(const QString &directory)
 {
     const QFileInfo pasta(directory);

@@ -34,11 +34,13 @@ public:
     QString fileName() const;
 
 signals:
-    // A click of the left button anywhere in the list, after the selection has followed it.
+    // A click of the left button anywhere in the list, after the selection has followed it; the
+    // second click of a double click counts as one too.
     void clicado();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void read(const QString &directory);
