@@ -13,6 +13,7 @@
 #include "IMPlaylist.h"
 #include "IMProps.h"
 #include "ListaArquivos.h"
+#include "Localidade.h"
 #include "Midia.h"
 #include "RegrasRelatorio.h"
 #include "Tratador.h"
@@ -96,7 +97,7 @@ QDateEdit *seletorData(QWidget *pai, const char *nome, int x, int y)
 {
     auto *d = controle<QDateEdit>(pai, nome, x, y, 100, 21);
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setDisplayFormat(Localidade::formatoDataCurta());
     return d;
 }
 
