@@ -14,6 +14,7 @@
 #include "UDataModule.h"
 #include "UFrmClientes.h"
 #include "UfmProgramas.h"
+#include "UfrmRelatorio.h"
 #include "UfrmTipo.h"
 #include "funcoes.h"
 
@@ -268,7 +269,14 @@ void TFrmPrincipal::Setup1Click(QObject *)
     leconfig();
 }
 
-void TFrmPrincipal::R1Click(QObject *) { }
+void TFrmPrincipal::R1Click(QObject *)
+{
+    // Created once and kept: closing only hides it, and each showing reads its data anew.
+    if (!FrmRelatorio)
+        FrmRelatorio = new TFrmRelatorio(this);
+    FrmRelatorio->show();
+    FrmRelatorio->raise();
+}
 
 void TFrmPrincipal::Sair1Click(QObject *)
 {
