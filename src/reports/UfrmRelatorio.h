@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ClientDataSet.h"
+#include "ExportaCsv.h"
+#include "ExportaPdf.h"
+#include "ExportaRtf.h"
+#include "Relatorio.h"
 #include "SqlQuery.h"
 
 #include <QString>
@@ -154,6 +158,29 @@ public:
     void BtEmailLogClick(QObject *Sender);
     void BtImprimePlayListClick(QObject *Sender);
     void BtEnviaEmailPlaylistClick(QObject *Sender);
+
+    // The report component shared by the ten actions, the PDF filter that the e-mail actions set
+    // up, and the two other formats that the preview offers.
+    relatorio::Relatorio FastReport;
+    relatorio::ExportaPdf frxPDFExport;
+    relatorio::ExportaCsv frxCSVExport1;
+    relatorio::ExportaRtf frxRTFExport1;
+    // User names of the report data sets, by which the templates name their data.
+    static inline const QString FastRelatorio = QStringLiteral("Data_Relatorio");
+    static inline const QString Sumario = QStringLiteral("DataSumario");
+    static inline const QString Clipes = QStringLiteral("DataClipes");
+    static inline const QString Log = QStringLiteral("Data_Log");
+    static inline const QString PlayList = QStringLiteral("Data_PlayList");
+
+private:
+    struct SaidaRelatorio;
+    void ligaRelatorio();
+    QString cabecalhoCliente(const QString &padrao) const;
+    // Loads the action's template with its variables and the logo; false (after the message) when
+    // the template is missing.
+    bool carregaRelatorio(const SaidaRelatorio &saida);
+    void imprimeRelatorio(const SaidaRelatorio &saida);
+    void enviaRelatorio(const SaidaRelatorio &saida);
 };
 
 // Fills the client and code lists and resets the air-log query's SQL text (of FrmRelatorio).

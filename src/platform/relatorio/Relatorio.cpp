@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace relatorio {
 
 namespace {
@@ -66,7 +68,8 @@ void Relatorio::registraDados(const QString &nomeUsuario, dados::DataSet *dados)
 
 void Relatorio::registraFiltro(FiltroExportacao *filtro)
 {
-    m_filtros.push_back(filtro);
+    if (std::find(m_filtros.begin(), m_filtros.end(), filtro) == m_filtros.end())
+        m_filtros.push_back(filtro);
 }
 
 void Relatorio::prepara()

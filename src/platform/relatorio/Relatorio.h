@@ -59,7 +59,7 @@ public:
 
     // Presents a data set to templates under a user name ("Data_Log"); the report does not own it.
     void registraDados(const QString &nomeUsuario, dados::DataSet *dados);
-    // The export filters the preview window offers (the report does not own them); without any,
+    // The export filters the preview window offers, each once (the report does not own them); without any,
     // the window offers PDF, CSV and RTF with their dialogs.
     void registraFiltro(FiltroExportacao *filtro);
     const std::vector<FiltroExportacao *> &filtros() const { return m_filtros; }
