@@ -570,3 +570,25 @@ TEST_F(SaidaRelatorioTeste, ExportacaoPdfDaPreviaSegueAUltimaAcaoDeEmail)
     EXPECT_TRUE(teste::gravador().registros().isEmpty());
     EXPECT_EQ(arquivosPdf(), QStringList { QStringLiteral("sumario.pdf") });
 }
+
+// A PDF that cannot be written is reported by the export; the message goes out without it, and the
+// file that is not there cannot be deleted either.
+TEST_F(SaidaRelatorioTeste, ExportacaoQueFalhaEnviaSemAnexo)
+{
+    abre();
+    escreve(pastaPdf, "um arquivo no lugar da pasta");
+    ServidorSmtpTeste &s = servidor();
+    f->BtEmailLog->click();
+    const auto &r = teste::gravador().registros();
+    ASSERT_EQ(r.size(), 3) << qPrintable(teste::gravador().textos().join(u'|'));
+    EXPECT_EQ(r[0].tipo, Tipo::DialogoMensagem);
+    EXPECT_EQ(r[0].tipoDialogo, ui::TipoDialogo::Erro);
+    EXPECT_TRUE(r[0].texto.contains(QStringLiteral("log.pdf"))) << qPrintable(r[0].texto);
+    EXPECT_EQ(r[1].texto, kSucesso);
+    EXPECT_EQ(r[2].tipo, Tipo::Mensagem);
+    EXPECT_EQ(r[2].texto, QStringLiteral("Arquivo não deletado"));
+    ASSERT_EQ(s.mensagens().size(), 1);
+    const auto p = partes(s.mensagens()[0]);
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].value(QStringLiteral("arquivo")).toString().isEmpty());
+}
