@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
 #include <QTimer>
 
 using relatorio::JanelaPrevia;
@@ -113,4 +115,39 @@ TEST_F(Previa, OfereceOsFiltrosDoRelatorioComSuasConfiguracoes)
     ASSERT_TRUE(janela.exportaCom(pdf));
     EXPECT_TRUE(QFileInfo::exists(pdf.nomeArquivo));
     EXPECT_TRUE(teste::gravador().registros().isEmpty());
+}
+
+// Printing draws the chosen pages on the printer; a PDF printer shows what reached it.
+TEST_F(Previa, ImprimeAsPaginasDoIntervalo)
+{
+    m_relatorio.prepara();
+    JanelaPrevia janela(m_relatorio);
+    struct Caso
+    {
+        int de;
+        int ate;
+        QStringList rodapes;
+    };
+    const Caso casos[] = {
+        { 2, 2, { "Página 2 de 3" } },
+        { 2, 9, { "Página 2 de 3", "Página 3 de 3" } },
+        { 0, 1, { "Página 1 de 3" } },
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.de);
+        const QString arquivo = teste::pastaTeste() + QStringLiteral("/impresso.pdf");
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        janela.imprimeEm(impressora, caso.de, caso.ate);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { arquivo, QStringLiteral("-") });
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QStringList rodapes;
+        for (const QString &linha : texto.split(u'\n'))
+            if (linha.startsWith(QStringLiteral("Página ")))
+                rodapes << linha.trimmed();
+        EXPECT_EQ(rodapes, caso.rodapes) << qPrintable(texto);
+    }
 }

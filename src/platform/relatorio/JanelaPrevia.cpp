@@ -228,7 +228,6 @@ void JanelaPrevia::imprime()
         return;
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPageLayout(m_layoutImpressao);
-    impressora.setFullPage(true);
     impressora.setFromTo(1, totalPaginas());
     QPrintDialog dialogo(&impressora, this);
     dialogo.setMinMax(1, totalPaginas());
@@ -237,11 +236,21 @@ void JanelaPrevia::imprime()
     int de = 1;
     int ate = totalPaginas();
     if (impressora.printRange() == QPrinter::PageRange) {
-        de = std::max(1, impressora.fromPage());
-        ate = std::min(totalPaginas(), impressora.toPage());
+        de = impressora.fromPage();
+        ate = impressora.toPage();
     } else if (impressora.printRange() == QPrinter::CurrentPage) {
         de = ate = m_pagina;
     }
+    imprimeEm(impressora, de, ate);
+}
+
+void JanelaPrevia::imprimeEm(QPrinter &impressora, int de, int ate)
+{
+    de = std::max(1, de);
+    ate = std::min(totalPaginas(), ate);
+    if (de > ate)
+        return;
+    impressora.setFullPage(true);
     QPainter pintor;
     if (!pintor.begin(&impressora))
         throw Erro(QStringLiteral("Não foi possível iniciar a impressão."));

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 
@@ -45,7 +46,10 @@ public:
     // The export filters the window offers, in the order of its export menu.
     std::vector<FiltroExportacao *> filtros() const;
     bool exportaCom(FiltroExportacao &filtro);
+    // Asks for the printer and the pages in the print dialog, then prints them.
     void imprime();
+    // Prints the pages de to ate (from 1) on a printer already set up.
+    void imprimeEm(QPrinter &impressora, int de, int ate);
     void configuraPagina();
 
 private:
