@@ -59,13 +59,7 @@ QString digitoDiaSemana(const QDate &data)
 
 QString dataFiltro(const QDate &data)
 {
-    const QChar s = Localidade::separadorData();
-    return QStringLiteral("%1%2%3%4%5")
-        .arg(data.day(), 2, 10, QLatin1Char('0'))
-        .arg(s)
-        .arg(data.month(), 2, 10, QLatin1Char('0'))
-        .arg(s)
-        .arg(data.year(), 4, 10, QLatin1Char('0'));
+    return Localidade::dataNumerica(data);
 }
 
 QString filtroDia(const QDate &data)

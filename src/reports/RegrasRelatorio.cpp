@@ -27,13 +27,7 @@ QString filtroLog(const FiltroLog &filtro)
 
 QString dataAccess(const QDate &data)
 {
-    const QChar s = Localidade::separadorData();
-    return QStringLiteral("%1%2%3%4%5")
-        .arg(data.month(), 2, 10, QLatin1Char('0'))
-        .arg(s)
-        .arg(data.day(), 2, 10, QLatin1Char('0'))
-        .arg(s)
-        .arg(data.year(), 4, 10, QLatin1Char('0'));
+    return Localidade::dataNumerica(data, true);
 }
 
 QString sqlSumario(const QDate &inicio, const QDate &fim)

@@ -3,6 +3,7 @@
 #include "Caminhos.h"
 #include "DialogosGravador.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -95,6 +96,19 @@ QString pastaPrograma()
 QString pastaFontes()
 {
     return QStringLiteral(GRELHIX_PASTA_FONTES);
+}
+
+QString escreveArquivo(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
+    EXPECT_EQ(f.write(conteudo), conteudo.size()) << qPrintable(caminho);
+    return caminho;
+}
+
+QString textoBanco(const QDate &data, const QTime &hora)
+{
+    return QDateTime(data, hora).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void instalaOuvinte()

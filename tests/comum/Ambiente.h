@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 namespace ui {
 class DialogosGravador;
@@ -19,5 +22,10 @@ QString pastaConfiguracao();
 QString pastaPrograma();
 // The source tree's folder for fixtures committed with the tests.
 QString pastaFontes();
+
+// Writes a file of the test (the test fails when it cannot) and gives its path back.
+QString escreveArquivo(const QString &caminho, const QByteArray &conteudo);
+// A date-time as the clip database stores it, for rows a test inserts with plain SQL.
+QString textoBanco(const QDate &data, const QTime &hora = QTime(0, 0));
 
 } // namespace teste

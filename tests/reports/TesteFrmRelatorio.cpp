@@ -39,11 +39,6 @@ QString dataFiltro(const QDate &d)
     return TextoCitado::citado(d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-QString iso(const QDate &d, const QTime &h = QTime(0, 0))
-{
-    return QDateTime(d, h).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 // The values of one field over the rows a dataset shows, in order.
 QStringList coluna(dados::DataSet &d, const QString &campo)
 {
@@ -67,14 +62,6 @@ QStringList itens(const QComboBox *caixa)
     for (int i = 0; i < caixa->count(); ++i)
         t << caixa->itemText(i);
     return t;
-}
-
-QString escreve(const QString &caminho, const QByteArray &conteudo)
-{
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
-    f.write(conteudo);
-    return caminho;
 }
 
 class FrmRelatorioTeste : public JanelaDeTeste
@@ -140,20 +127,20 @@ protected:
     {
         for (const char *c : { "PADARIA", "D'ÁVILA", "AUTO PEÇAS" })
             insereCliente(QString::fromUtf8(c));
-        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO"), iso(hoje.addDays(-40)), QStringLiteral("PADARIA"),
-            QStringLiteral("1"));
-        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO"), iso(hoje.addDays(-30)), QStringLiteral("PADARIA"),
-            QStringLiteral("1"));
-        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO"), iso(hoje, QTime(8, 0)), QStringLiteral("PADARIA"),
-            QStringLiteral("2"));
-        insereLog(QStringLiteral("00000020"), QStringLiteral("CARRO"), iso(hoje, QTime(9, 0)),
+        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO"), teste::textoBanco(hoje.addDays(-40)),
+            QStringLiteral("PADARIA"), QStringLiteral("1"));
+        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO"), teste::textoBanco(hoje.addDays(-30)),
+            QStringLiteral("PADARIA"), QStringLiteral("1"));
+        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO"), teste::textoBanco(hoje, QTime(8, 0)),
+            QStringLiteral("PADARIA"), QStringLiteral("2"));
+        insereLog(QStringLiteral("00000020"), QStringLiteral("CARRO"), teste::textoBanco(hoje, QTime(9, 0)),
             QStringLiteral("AUTO PEÇAS"), QStringLiteral("2"));
-        insereLog(QStringLiteral("00000030"), QStringLiteral("OBRA"), iso(hoje.addDays(5)), QStringLiteral("D'ÁVILA"),
-            QStringLiteral("1"));
-        insereLog(QStringLiteral("00000020"), QStringLiteral("CARRO"), iso(hoje.addDays(31)),
+        insereLog(QStringLiteral("00000030"), QStringLiteral("OBRA"), teste::textoBanco(hoje.addDays(5)),
+            QStringLiteral("D'ÁVILA"), QStringLiteral("1"));
+        insereLog(QStringLiteral("00000020"), QStringLiteral("CARRO"), teste::textoBanco(hoje.addDays(31)),
             QStringLiteral("AUTO PEÇAS"), QStringLiteral("1"));
-        insereLog(QStringLiteral("00000020"), QStringLiteral("CARRO"), iso(hoje.addDays(31), QTime(10, 0)),
-            QStringLiteral("AUTO PEÇAS"), QStringLiteral("1"));
+        insereLog(QStringLiteral("00000020"), QStringLiteral("CARRO"),
+            teste::textoBanco(hoje.addDays(31), QTime(10, 0)), QStringLiteral("AUTO PEÇAS"), QStringLiteral("1"));
     }
 
     void escolheCliente(const QString &nome)
@@ -185,7 +172,7 @@ protected:
     {
         const QString caminho = QDir(pastaMidia).filePath(nome);
         if (cria)
-            escreve(caminho, "midia");
+            teste::escreveArquivo(caminho, "midia");
         return caminho;
     }
 
@@ -615,7 +602,7 @@ protected:
                 + "codigo=\"" + attr(i.codigo) + "\" titulo=\"" + attr(i.titulo) + "\" duracao=\"" + attr(i.duracao)
                 + "\" infoclip=\"\"/>\n";
         xml += "</playlist>\n";
-        return escreve(QDir(pastaPlaylists).filePath(nome), xml);
+        return teste::escreveArquivo(QDir(pastaPlaylists).filePath(nome), xml);
     }
 
     // A click on the file's line of the list, as the operator clicks.
@@ -649,7 +636,7 @@ protected:
 TEST_F(EspelhoTeste, PlaylistComSegundoArquivoAusente)
 {
     playlist(QStringLiteral("manha.xml"), tresItens());
-    escreve(QDir(pastaPlaylists).filePath(QStringLiteral("notas.txt")), "fora da máscara");
+    teste::escreveArquivo(QDir(pastaPlaylists).filePath(QStringLiteral("notas.txt")), "fora da máscara");
     abre();
     EXPECT_EQ(itens(f->PlayListBox), QStringList { QStringLiteral("manha.xml") });
     carrega(QStringLiteral("manha.xml"));

@@ -64,19 +64,6 @@ const DadosAcao kAcoes[] = {
     { "Email espelho", &TFrmRelatorio::BtEnviaEmailPlaylistClick, true, "Playlist_Preview.fr3", "playlist.pdf" },
 };
 
-QString iso(const QDate &d, const QTime &h = QTime(0, 0))
-{
-    return QDateTime(d, h).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QString escreve(const QString &caminho, const QByteArray &conteudo)
-{
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
-    f.write(conteudo);
-    return caminho;
-}
-
 class SaidaRelatorioTeste : public JanelaDeTeste
 {
 protected:
@@ -108,9 +95,9 @@ protected:
         for (const char *c : { "PADARIA", "D'ÁVILA" })
             banco().executa(QStringLiteral("insert into clientes (CLIENTE) values (%1)")
                                 .arg(TextoCitado::citado(QString::fromUtf8(c))));
-        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO QUENTE"), iso(hoje, QTime(8, 0)),
+        insereLog(QStringLiteral("00000010"), QStringLiteral("PÃO QUENTE"), teste::textoBanco(hoje, QTime(8, 0)),
             QStringLiteral("PADARIA"), QStringLiteral("1"));
-        insereLog(QStringLiteral("00000030"), QStringLiteral("OBRA NOVA"), iso(hoje, QTime(9, 30)),
+        insereLog(QStringLiteral("00000030"), QStringLiteral("OBRA NOVA"), teste::textoBanco(hoje, QTime(9, 30)),
             QStringLiteral("D'ÁVILA"), QStringLiteral("2"));
         insereClipe(QStringLiteral("00000010"), QStringLiteral("PÃO QUENTE"));
     }
@@ -203,8 +190,9 @@ protected:
     // A playout rundown of two items, loaded through the tab as the operator loads it.
     void carregaPlaylist(const QString &nome)
     {
-        const QString midia = escreve(QDir(teste::pastaTeste()).filePath(QStringLiteral("a.mkv")), "midia");
-        escreve(QDir(pastaPlaylists).filePath(nome),
+        const QString midia
+            = teste::escreveArquivo(QDir(teste::pastaTeste()).filePath(QStringLiteral("a.mkv")), "midia");
+        teste::escreveArquivo(QDir(pastaPlaylists).filePath(nome),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist>\n"
             "  <item arquivo=\""
                 + midia.toUtf8()
@@ -241,7 +229,7 @@ private:
 QString textoPdf(const QByteArray &pdf)
 {
     const QString caminho = teste::pastaTeste() + QStringLiteral("/recebido.pdf");
-    escreve(caminho, pdf);
+    teste::escreveArquivo(caminho, pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), { caminho, QStringLiteral("-") });
     p.waitForFinished(30000);
@@ -399,7 +387,7 @@ TEST_F(SaidaRelatorioTeste, PdfQueSobrouESubstituidoSemPerguntar)
 {
     abre();
     QDir().mkpath(pastaPdf);
-    escreve(QDir(pastaPdf).filePath(QStringLiteral("exibicao.pdf")), QByteArray(5000, 'x'));
+    teste::escreveArquivo(QDir(pastaPdf).filePath(QStringLiteral("exibicao.pdf")), QByteArray(5000, 'x'));
     ServidorSmtpTeste &s = servidor();
     f->BtEmailSint->click();
     EXPECT_EQ(teste::gravador().textos(), QStringList { kSucesso }) << "no overwrite prompt";
@@ -466,8 +454,8 @@ TEST_F(SaidaRelatorioTeste, LogoAusenteOuModeloIlegivelVaoACaixaDeErro)
     const QString log = QDir(teste::pastaPrograma()).filePath(QStringLiteral("Reports/log.fr3"));
     const Caso casos[] = {
         { "logo ausente", [&] { QFile::remove(logo); } },
-        { "logo que não é imagem", [&] { escreve(logo, "não é um bitmap"); } },
-        { "modelo ilegível", [&] { escreve(log, "object frxReport: TfrxReport\n"); } },
+        { "logo que não é imagem", [&] { teste::escreveArquivo(logo, "não é um bitmap"); } },
+        { "modelo ilegível", [&] { teste::escreveArquivo(log, "object frxReport: TfrxReport\n"); } },
     };
     ServidorSmtpTeste &s = servidor();
     for (const Caso &c : casos) {
@@ -576,7 +564,7 @@ TEST_F(SaidaRelatorioTeste, ExportacaoPdfDaPreviaSegueAUltimaAcaoDeEmail)
 TEST_F(SaidaRelatorioTeste, ExportacaoQueFalhaEnviaSemAnexo)
 {
     abre();
-    escreve(pastaPdf, "um arquivo no lugar da pasta");
+    teste::escreveArquivo(pastaPdf, "um arquivo no lugar da pasta");
     ServidorSmtpTeste &s = servidor();
     f->BtEmailLog->click();
     const auto &r = teste::gravador().registros();

@@ -96,6 +96,19 @@ QChar separadorData()
     return QChar(u'/');
 }
 
+QString dataNumerica(const QDate &data, bool mesPrimeiro)
+{
+    const QChar s = separadorData();
+    const int primeiro = mesPrimeiro ? data.month() : data.day();
+    const int segundo = mesPrimeiro ? data.day() : data.month();
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(primeiro, 2, 10, QLatin1Char('0'))
+        .arg(s)
+        .arg(segundo, 2, 10, QLatin1Char('0'))
+        .arg(s)
+        .arg(data.year(), 4, 10, QLatin1Char('0'));
+}
+
 QString dataCurta(const QDate &data)
 {
     return QLocale().toString(data, formatoDataCurta());

@@ -29,6 +29,10 @@ QString horaLonga(const QTime &hora);
 // time of day is not midnight.
 QString dataHora(const QDateTime &momento);
 
+// Day and month with two digits and the year with four, joined by the system's date separator:
+// day first ("16/09/2024"), or month first as Access date literals want it ("09/16/2024").
+QString dataNumerica(const QDate &data, bool mesPrimeiro = false);
+
 // A text in the short date form, optionally followed by a blank and a time in the long time
 // form (seconds optional); nothing when it does not read so.
 std::optional<QDateTime> leDataHora(const QString &texto);
