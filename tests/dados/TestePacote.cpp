@@ -389,4 +389,98 @@ TEST_F(PacoteDoArquivo, CarregarApagarGravar)
     EXPECT_EQ(volta.changeCount(), 1);
 }
 
+// The direct reader takes only the writer's exact layout and reads it as the general reader does;
+// every other spelling of the same packet goes to the general reader.
+struct Leitura
+{
+    bool direto = false;
+    QString erro; // empty: loaded
+    QStringList linhas;
+    QByteArray salvo;
+};
+
+Leitura le(const QByteArray &bytes, dados::LeitorPacote leitor)
+{
+    ClientDataSet ds;
+    fixtura::defineRoteiros(ds);
+    Leitura r;
+    try {
+        r.direto = ds.loadFromBytes(bytes, leitor);
+    } catch (const Erro &e) {
+        r.erro = e.mensagem();
+        return r;
+    }
+    r.linhas = linhas(ds);
+    r.salvo = ds.saveToBytes();
+    return r;
+}
+
+TEST(LeitorDireto, LeOQueOEscritorGravaComoOLeitorGeral)
+{
+    ClientDataSet gravado;
+    fixtura::defineRoteiros(gravado);
+    gravado.loadFromBytes(QByteArray(kPacoteOriginal));
+    gravado.append();
+    gravado.fieldByName("TITULO").setAsString(QString::fromUtf8("AÇÃO \"<&>\" € \t fim"));
+    gravado.fieldByName("ORDEM").setAsInteger(-7);
+    gravado.fieldByName("DURACAO").setAsFloat(1e-7);
+    gravado.post();
+    const QByteArray casos[] = {
+        QByteArray(kPacoteOriginal),
+        gravado.saveToBytes(),
+        // Errors of values: the same error, found in the same row.
+        QByteArray(kPacoteOriginal).replace("ORDEM=\"3\"", "ORDEM=\"tres\""),
+        QByteArray(kPacoteOriginal).replace("\"INICIO\"", "\"FIM\""),
+        QByteArray(kPacoteOriginal).replace("RowState=\"4\"", "RowState=\"x\""),
+    };
+    for (const QByteArray &bytes : casos) {
+        const Leitura direta = le(bytes, dados::LeitorPacote::Qualquer);
+        const Leitura geral = le(bytes, dados::LeitorPacote::Geral);
+        EXPECT_TRUE(direta.direto || !direta.erro.isEmpty()) << bytes.constData();
+        EXPECT_FALSE(geral.direto);
+        EXPECT_EQ(direta.erro, geral.erro) << bytes.constData();
+        EXPECT_EQ(direta.linhas, geral.linhas) << bytes.constData();
+        EXPECT_EQ(direta.salvo, geral.salvo) << bytes.constData();
+    }
+    EXPECT_TRUE(le(gravado.saveToBytes(), dados::LeitorPacote::Qualquer).direto);
+}
+
+TEST(LeitorDireto, OutrasFormasVaoAoLeitorGeral)
+{
+    const QByteArray original(kPacoteOriginal);
+    const struct
+    {
+        const char *nome;
+        QByteArray bytes;
+    } casos[] = {
+        { "atributos fora de ordem",
+            QByteArray(original).replace(
+                "ID=\"1\" DATA=\"20240916T00:00:00000\"", "DATA=\"20240916T00:00:00000\" ID=\"1\"") },
+        { "RowState depois de um campo",
+            QByteArray(original).replace("RowState=\"4\" ID=\"3\"", "ID=\"3\" RowState=\"4\"") },
+        { "atributo desconhecido", QByteArray(original).replace("<ROW ID=\"1\"", "<ROW EXTRA=\"x\" ID=\"1\"") },
+        { "referencia hexadecimal", QByteArray(original).replace("CAF&#201;\"", "CAF&#xC9;\"") },
+        { "entidade apos", QByteArray(original).replace("JORNAL BREAK", "JORNAL&apos;S BREAK") },
+        { "espaco duplo", QByteArray(original).replace("<ROW ID=\"1\"", "<ROW  ID=\"1\"") },
+        { "espaco antes do fim", QByteArray(original).replace("INICIO=\"08:00:00\"/>", "INICIO=\"08:00:00\" />") },
+        { "CRLF entre linhas", QByteArray(original).replace("/><ROW", "/>\r\n<ROW") },
+        { "CRLF no fim", original + "\r\n" },
+        { "aspas simples", QByteArray(original).replace("CODIGO=\"X\"", "CODIGO='X'") },
+        { "caractere fora do ASCII", QByteArray(original).replace("CAF&#201;\"", "CAF\xc3\x89\"") },
+        { "tabulacao num valor", QByteArray(original).replace("JORNAL BREAK", "JORNAL\tBREAK") },
+        { "nome em outra caixa", QByteArray(original).replace(" ORDEM=\"2\"", " ordem=\"2\"") },
+        { "linha malformada depois de um valor invalido",
+            QByteArray(original).replace("ORDEM=\"3\"", "ORDEM=\"tres\"").replace("CODIGO=\"X\"", "CODIGO=\"X") },
+    };
+    for (const auto &c : casos) {
+        ASSERT_NE(c.bytes, original) << c.nome;
+        const Leitura direta = le(c.bytes, dados::LeitorPacote::Qualquer);
+        const Leitura geral = le(c.bytes, dados::LeitorPacote::Geral);
+        EXPECT_FALSE(direta.direto) << c.nome;
+        EXPECT_EQ(direta.erro, geral.erro) << c.nome;
+        EXPECT_EQ(direta.linhas, geral.linhas) << c.nome;
+        EXPECT_EQ(direta.salvo, geral.salvo) << c.nome;
+    }
+}
+
 } // namespace

@@ -107,19 +107,26 @@ void ClientDataSet::loadFromBytes(const QByteArray &packet)
     load(QByteArray(packet));
 }
 
-void ClientDataSet::load(QByteArray packet)
+bool ClientDataSet::loadFromBytes(const QByteArray &packet, LeitorPacote leitor)
+{
+    return load(QByteArray(packet), leitor);
+}
+
+bool ClientDataSet::load(QByteArray packet, LeitorPacote leitor)
 {
     close();
     // The rows go before the packet is read, whatever it holds (a failed load leaves no rows): the
     // reader then uses their memory again.
     dropRows();
+    bool direto = false;
     try {
-        DataPacket::read(*this, std::move(packet));
+        direto = DataPacket::read(*this, std::move(packet), leitor);
     } catch (...) {
         dropRows();
         throw;
     }
     open();
+    return direto;
 }
 
 void ClientDataSet::loadFromFile(const QString &path)

@@ -141,7 +141,8 @@ void DataSet::setStore(std::vector<std::unique_ptr<Registro>> rows)
     for (auto &r : rows) {
         r->id = m_nextId++;
         r->seq = r->id;
-        r->valoresLidos().resize(m_fields.size());
+        if (!r->pendente()) // a row still in its packet sizes its values when it reads them
+            r->valoresLidos().resize(m_fields.size());
     }
     m_store = std::move(rows);
 }
@@ -321,6 +322,16 @@ void DataSet::rebuildView()
     qint64 menor = INT64_MAX, maior = INT64_MIN;
     bool inteiros = true;
     for (const Registro *r : m_view) {
+        qint64 lido = 0;
+        bool nulo = false;
+        if (r->inteiroLido(k, lido, nulo)) {
+            chaves.push_back(nulo ? INT64_MIN : lido);
+            if (!nulo) {
+                menor = std::min(menor, lido);
+                maior = std::max(maior, lido);
+            }
+            continue;
+        }
         const QVariant &v = r->valor(k);
         if (!v.isValid()) {
             chaves.push_back(INT64_MIN);
