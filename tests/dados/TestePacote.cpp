@@ -161,6 +161,85 @@ TEST_F(Pacote, CarregarSubstituiLinhasEMantemFiltroEIndice)
     EXPECT_EQ(ds.autoIncValue(), 4);
 }
 
+// Each load into a dataset uses the memory of the load before it; it must read its file as a
+// dataset that never loaded anything does, whatever the rows of the last load went through.
+TEST_F(Pacote, CargasSeguidasLeemComoUmaCargaNova)
+{
+    const auto grava = [](int n, const QString &nome) {
+        ClientDataSet d;
+        fixtura::defineRoteiros(d);
+        for (int i = 0; i < n; ++i)
+            fixtura::roteiro(d, kDia.addDays(i / 40), i % 40 + 1, QString::number(i), 15 + i % 7,
+                i % 3 ? QStringLiteral("JORNAL") : QStringLiteral("NOVELA"), QString::fromUtf8("TÍTULO %1").arg(i));
+        const QString c = caminho(nome.toUtf8().constData());
+        d.saveToFile(c);
+        return c;
+    };
+    const QString grande = grava(3000, QStringLiteral("grande.xml"));
+    const QString pequeno = grava(5, QStringLiteral("pequeno.xml"));
+    const QString medio = grava(1200, QStringLiteral("medio.xml"));
+    QFile invalido(caminho("invalido.xml"));
+    ASSERT_TRUE(invalido.open(QIODevice::WriteOnly));
+    invalido.write(QByteArray(kPacoteOriginal).replace("ORDEM=\"3\"", "ORDEM=\"tres\""));
+    invalido.close();
+
+    // What happens to the rows of a load before the next one.
+    enum class Antes { Nada, LeTudo, EditaEApaga, AcrescentaEGrava };
+    const struct
+    {
+        QString arquivo;
+        Antes antes;
+    } passos[] = {
+        { grande, Antes::LeTudo },
+        { pequeno, Antes::EditaEApaga },
+        { grande, Antes::AcrescentaEGrava },
+        { medio, Antes::Nada },
+        { invalido.fileName(), Antes::Nada },
+        { grande, Antes::EditaEApaga },
+        { grande, Antes::Nada },
+        { medio, Antes::LeTudo },
+    };
+    ClientDataSet &repetido = ds;
+    for (const auto &p : passos) {
+        ClientDataSet novo;
+        fixtura::defineRoteiros(novo);
+        bool falhou = false;
+        try {
+            novo.loadFromFile(p.arquivo);
+        } catch (const Erro &) {
+            falhou = true;
+        }
+        if (falhou) {
+            EXPECT_THROW(repetido.loadFromFile(p.arquivo), Erro);
+            EXPECT_FALSE(repetido.active());
+            continue;
+        }
+        repetido.loadFromFile(p.arquivo);
+        EXPECT_EQ(repetido.saveToBytes(), novo.saveToBytes()) << p.arquivo.toStdString();
+        EXPECT_EQ(linhas(repetido), linhas(novo)) << p.arquivo.toStdString();
+        EXPECT_EQ(repetido.autoIncValue(), novo.autoIncValue());
+        switch (p.antes) {
+        case Antes::Nada:
+            break;
+        case Antes::LeTudo:
+            (void)linhas(repetido);
+            break;
+        case Antes::EditaEApaga:
+            repetido.first();
+            repetido.edit();
+            repetido.fieldByName("TITULO").setAsString("EDITADO");
+            repetido.post();
+            repetido.last();
+            repetido.remove();
+            break;
+        case Antes::AcrescentaEGrava:
+            fixtura::roteiro(repetido, kDia, 7, "NOVO", 30);
+            repetido.saveToFile(caminho("gravado.xml"));
+            break;
+        }
+    }
+}
+
 TEST_F(Pacote, ArquivoInvalidoFalhaEDeixaFechado)
 {
     const struct

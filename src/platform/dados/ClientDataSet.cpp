@@ -22,7 +22,8 @@ ClientDataSet::~ClientDataSet()
 void ClientDataSet::dropRows()
 {
     store().clear();
-    m_origem.reset(); // after the rows that read from it
+    if (m_origem)
+        m_origem->esvazia(); // after the rows that read from it; its memory stays for the next load
 }
 
 void ClientDataSet::setIndexFieldNames(const QString &fieldName)
@@ -138,7 +139,21 @@ void ClientDataSet::loadFromFile(const QString &path)
         dropRows();
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, arquivo.errorString()));
     }
-    QByteArray bytes = arquivo.readAll();
+    // Into the buffer of the last load when it has room.
+    QByteArray bytes = m_origem ? m_origem->tomaBytes() : QByteArray();
+    const qint64 tamanho = arquivo.size();
+    if (!bytes.isDetached() || bytes.capacity() < tamanho)
+        bytes = QByteArray();
+    bytes.resize(tamanho);
+    qint64 lidos = 0;
+    while (lidos < tamanho) {
+        const qint64 n = arquivo.read(bytes.data() + lidos, tamanho - lidos);
+        if (n <= 0)
+            break;
+        lidos += n;
+    }
+    bytes.resize(lidos);
+    bytes += arquivo.readAll(); // what the file grew by meanwhile
     arquivo.close();
     load(std::move(bytes));
 }

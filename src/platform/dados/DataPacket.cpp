@@ -561,11 +561,17 @@ private:
     size_t m_achados = 0;
 };
 
-// A ROW as read: where its cells start in the packet's table and the RowState it gave.
+// A ROW as read: where its cells start in the packet's table, the RowState it gave, and what the
+// change log says of it.
 struct Linha
 {
     size_t inicio = 0;
     int rowState = -1;
+    int anterior = 0; // the version it replaces, from 1
+    int seguinte = 0; // the version that replaces it, from 1
+    quint64 seqInsercao = 0;
+    quint64 seqApagado = 0;
+    quint64 seqSubstituida = 0;
 };
 
 // Whether an attribute's name is a field's name as the writer spells it.
@@ -609,14 +615,32 @@ private:
 class PacoteLido final : public OrigemPacote
 {
 public:
-    PacoteLido(QByteArray bytes, std::vector<const Field *> campos, int vagas)
-        : m_bytes(std::move(bytes))
-        , m_campos(std::move(campos))
-        , m_campoDoSlot(static_cast<size_t>(vagas), -1)
-        , m_vagas(static_cast<size_t>(vagas))
+    PacoteLido() = default;
+    ~PacoteLido() override { esvazia(); }
+    PacoteLido(const PacoteLido &) = delete;
+    PacoteLido &operator=(const PacoteLido &) = delete;
+
+    // A new load into the memory of the last one.
+    void recomeca(QByteArray bytes, std::vector<const Field *> campos, int vagas)
     {
+        esvazia();
+        // A much smaller packet than the last one lets the memory kept for it go.
+        if (bytes.size() < m_bytesAntes / 4) {
+            m_tabela = {};
+            m_linhas = {};
+            m_memoria.reset();
+            m_capacidade = 0;
+            m_decodificados.reset();
+            m_capacidadeDecodificados = 0;
+        }
+        m_bytesAntes = bytes.size();
+        m_bytes = std::move(bytes);
+        m_campos = std::move(campos);
+        m_vagas = static_cast<size_t>(vagas);
+        m_campoDoSlot.assign(m_vagas, -1);
         m_palavras = (m_campos.size() + 63) / 64;
         m_inteiras.assign(m_vagas, -1);
+        m_textos = 0;
         for (size_t c = 0; c < m_campos.size(); ++c) {
             m_lidos.emplace_back(*m_campos[c]);
             const size_t slot = static_cast<size_t>(m_campos[c]->index());
@@ -634,10 +658,46 @@ public:
                 m_textos |= std::uint64_t(1) << slot;
         }
     }
+    void esvazia() override
+    {
+        for (size_t i = 0; i < m_feitos; ++i)
+            registro(i)->~Registro();
+        m_feitos = 0;
+        m_tabela.clear();
+        m_linhas.clear();
+        m_lidos.clear();
+    }
+    QByteArray tomaBytes() override { return std::move(m_bytes); }
 
     QByteArray &bytes() { return m_bytes; }
-    // Texts the direct reader decoded apart from the bytes, kept as long as the rows.
-    void guardaDecodificados(std::unique_ptr<char[]> textos) { m_decodificados = std::move(textos); }
+    // Room for the rows of the load; they are made there one at a time and freed with the load.
+    void reservaRegistros(size_t n)
+    {
+        if (n <= m_capacidade)
+            return;
+        m_memoria.reset();
+        m_memoria = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(Registro));
+        m_capacidade = n;
+    }
+    Registro *novoRegistro()
+    {
+        Q_ASSERT(m_feitos < m_capacidade);
+        auto *r = new (m_memoria.get() + m_feitos * sizeof(Registro)) Registro;
+        ++m_feitos;
+        r->emBloco = true;
+        return r;
+    }
+    // Room for the texts the direct reader decodes apart from the bytes.
+    char *decodificados(size_t n)
+    {
+        if (n > m_capacidadeDecodificados) {
+            m_decodificados.reset();
+            m_decodificados = std::make_unique_for_overwrite<char[]>(n);
+            m_capacidadeDecodificados = n;
+        }
+        return m_decodificados.get();
+    }
+    std::vector<Linha> &linhas() { return m_linhas; }
     // Slots a row's number cells fill: all but the texts.
     std::uint64_t prontos() const { return ~m_textos; }
 
@@ -709,14 +769,25 @@ public:
     }
 
 private:
+    Registro *registro(size_t i)
+    {
+        return std::launder(reinterpret_cast<Registro *>(m_memoria.get() + i * sizeof(Registro)));
+    }
+
     QByteArray m_bytes;
+    qsizetype m_bytesAntes = 0;
     std::unique_ptr<char[]> m_decodificados;
+    size_t m_capacidadeDecodificados = 0;
     std::vector<const Field *> m_campos;
     std::vector<int> m_campoDoSlot;
-    size_t m_vagas;
+    size_t m_vagas = 0;
     std::vector<Celula> m_tabela;
+    std::vector<Linha> m_linhas;
     mutable std::vector<ValoresLidos> m_lidos;
     std::uint64_t m_textos = 0;
+    std::unique_ptr<std::byte[]> m_memoria;
+    size_t m_capacidade = 0; // rows m_memoria has room for
+    size_t m_feitos = 0; // rows made there
 };
 
 // Writes a text the file holds as it was read, the way the writer writes the value it reads as,
@@ -874,7 +945,8 @@ public:
         , m_campos(campos)
         , m_palavras(pacote.palavras())
     {
-        m_linhas.reserve(previstas);
+        pacote.linhas().clear();
+        pacote.linhas().reserve(previstas);
         pacote.tabela().clear();
         pacote.tabela().reserve(previstas * pacote.porLinha());
         for (const Field *f : campos)
@@ -884,7 +956,7 @@ public:
     void novaLinha()
     {
         const size_t inicio = m_pacote.novaLinha();
-        m_linhas.push_back({ inicio, -1 });
+        m_pacote.linhas().push_back({ inicio });
         m_atual = m_pacote.tabela().data() + inicio;
     }
     void rowState(const char *valor)
@@ -894,7 +966,7 @@ public:
             s = n;
         else if (!leInteiro(valor, s))
             invalido(QStringLiteral("RowState"));
-        m_linhas.back().rowState = static_cast<int>(s & 0xff);
+        m_pacote.linhas().back().rowState = static_cast<int>(s & 0xff);
     }
     void atributo(size_t c, const char *bruto)
     {
@@ -930,14 +1002,12 @@ public:
             return;
         }
     }
-    std::vector<Linha> &linhas() { return m_linhas; }
 
 private:
     PacoteLido &m_pacote;
     const std::vector<const Field *> &m_campos;
     size_t m_palavras;
     std::vector<FieldType> m_tipos; // texts all as String
-    std::vector<Linha> m_linhas;
     Celula *m_atual = nullptr;
     const char *m_ultimaData = nullptr;
     double m_ultimaDataLida = 0;
@@ -958,7 +1028,21 @@ public:
         , m_prefixos(prefixos)
         , m_decodificados(decodificados)
         , m_escrito(inicio)
-    { }
+    {
+#if defined(__SSE2__)
+        // Each name of up to 16 bytes compared in one step (the closing tags after m_fim leave room
+        // to read 16 bytes from before it).
+        for (const QByteArray &prefixo : prefixos) {
+            Molde &m = m_moldes.emplace_back();
+            if (prefixo.size() > 16)
+                continue;
+            char b[16] = {};
+            std::memcpy(b, prefixo.constData(), static_cast<size_t>(prefixo.size()));
+            m.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
+            m.mascara = static_cast<int>((1u << prefixo.size()) - 1);
+        }
+#endif
+    }
 
     // With leitura == nullptr only checks the shape. False on a shape it does not take.
     bool percorre(LeituraDeLinhas *leitura)
@@ -991,7 +1075,7 @@ public:
                     p += kTamEstado;
                 } else {
                     campo = proximo;
-                    while (campo < m_prefixos.size() && !comeca(p, m_prefixos[campo]))
+                    while (campo < m_prefixos.size() && !comeca(p, campo))
                         ++campo;
                     if (campo == m_prefixos.size())
                         return false;
@@ -1053,11 +1137,18 @@ public:
     }
 
 private:
-    bool comeca(const char *p, const QByteArray &prefixo) const
+    bool comeca(const char *p, size_t campo) const
     {
+        const QByteArray &prefixo = m_prefixos[campo];
         const qsizetype n = prefixo.size();
         if (m_fim - p <= n)
             return false;
+#if defined(__SSE2__)
+        if (const int m = m_moldes[campo].mascara) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, m_moldes[campo].bytes)) & m) == m;
+        }
+#endif
         const char *c = prefixo.constData();
         qsizetype i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -1146,6 +1237,14 @@ private:
     char *m_inicio;
     char *m_fim;
     const std::vector<QByteArray> &m_prefixos;
+#if defined(__SSE2__)
+    struct Molde
+    {
+        __m128i bytes;
+        int mascara = 0; // one bit per byte of the name; 0 for longer names
+    };
+    std::vector<Molde> m_moldes;
+#endif
     char *m_decodificados;
     char *m_escrito; // the reading ended values before this
 };
@@ -1165,8 +1264,7 @@ bool nomeSimples(const char *nome)
 // everything before the rows, ROWDATA is read by LeitorDireto. False, with the packet's bytes as
 // they came, for any other layout. An error is raised only when the general reader raises the same:
 // the file must then be one that pugixml parses whole.
-bool leDireto(
-    PacoteLido &pacote, const std::vector<const Field *> &campos, Cabecalho &cabecalho, std::vector<Linha> &linhas)
+bool leDireto(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabecalho &cabecalho)
 {
     static constexpr std::string_view kAbre = "<ROWDATA>";
     static constexpr std::string_view kFecha = "</ROWDATA></DATAPACKET>";
@@ -1198,8 +1296,7 @@ bool leDireto(
     }
 
     char *dados = bytes.data(); // detaches a shared packet before any pointer into it is kept
-    auto decodificados = std::make_unique_for_overwrite<char[]>(fim - inicio + 1);
-    LeitorDireto leitor(dados + inicio, dados + fim, prefixos, decodificados.get());
+    LeitorDireto leitor(dados + inicio, dados + fim, prefixos, pacote.decodificados(fim - inicio + 1));
     try {
         cabecalho = leCabecalho(raiz, campos);
         LeituraDeLinhas leitura(pacote, campos, linhasPrevistas(bytes.size()));
@@ -1207,7 +1304,6 @@ bool leDireto(
             leitor.restaura();
             return false;
         }
-        linhas = std::move(leitura.linhas());
     } catch (const Erro &) {
         // The general reader raises it too when the whole file parses.
         leitor.restaura();
@@ -1215,13 +1311,11 @@ bool leDireto(
             return false;
         throw;
     }
-    pacote.guardaDecodificados(std::move(decodificados));
     return true;
 }
 
 // Every packet pugixml parses: the document in place, the rows walked in it.
-void leGeral(
-    PacoteLido &pacote, const std::vector<const Field *> &campos, Cabecalho &cabecalho, std::vector<Linha> &linhas)
+void leGeral(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabecalho &cabecalho)
 {
     pugi::xml_document doc;
     // Parsed in place: the bytes are copied only when the caller still shares them. The texts of the
@@ -1249,7 +1343,6 @@ void leGeral(
             leitura.atributo(c, a.value());
         }
     }
-    linhas = std::move(leitura.linhas());
 }
 
 } // namespace
@@ -1465,87 +1558,96 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
 bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
 {
     const auto campos = ds.dataFields();
-    auto pacote = std::make_unique<PacoteLido>(std::move(packet), campos, ds.fieldCount());
+    // The packet object of the last load is used again, with the memory it kept.
+    if (!ds.m_origem)
+        ds.m_origem = std::make_unique<PacoteLido>();
+    auto &pacote = static_cast<PacoteLido &>(*ds.m_origem);
+    pacote.recomeca(std::move(packet), campos, ds.fieldCount());
     Cabecalho cabecalho;
-    std::vector<Linha> linhas;
-    const bool direto = leitor == LeitorPacote::Qualquer && leDireto(*pacote, campos, cabecalho, linhas);
+    const bool direto = leitor == LeitorPacote::Qualquer && leDireto(pacote, campos, cabecalho);
     if (!direto)
-        leGeral(*pacote, campos, cabecalho, linhas);
+        leGeral(pacote, campos, cabecalho);
     const std::vector<qint64> &numeros = cabecalho.numeros;
     const qint64 autoInc = cabecalho.autoInc;
+    std::vector<Linha> &linhas = pacote.linhas();
 
     // The change log: which version replaced which, which rows were inserted or deleted.
     const size_t total = linhas.size();
-    std::vector<int> anterior(total, 0), seguinte(total, 0);
-    std::vector<quint64> seqInsercao(total, 0), seqApagado(total, 0), seqSubstituida(total, 0);
-    auto indice = [&](qint64 numero) -> int {
+    auto indice = [&](qint64 numero) -> Linha & {
         if (numero < 1 || numero > static_cast<qint64>(total))
             invalido(QStringLiteral("CHANGE_LOG aponta a linha %1").arg(numero));
-        return static_cast<int>(numero - 1);
+        return linhas[static_cast<size_t>(numero - 1)];
     };
+    bool versoes = false;
     for (size_t t = 0; t < numeros.size(); t += 3) {
         const quint64 seq = t / 3 + 1;
         const int tipo = static_cast<int>(numeros[t + 2]);
-        const int a = indice(numeros[t]);
+        Linha &a = indice(numeros[t]);
         if (tipo & 8) {
-            const int b = indice(numeros[t + 1]);
-            if (b >= a || seguinte[static_cast<size_t>(b)] || anterior[static_cast<size_t>(a)])
+            Linha &b = indice(numeros[t + 1]);
+            if (numeros[t + 1] >= numeros[t] || b.seguinte || a.anterior)
                 invalido(QStringLiteral("CHANGE_LOG com versões fora de ordem"));
-            anterior[static_cast<size_t>(a)] = b + 1;
-            seguinte[static_cast<size_t>(b)] = a + 1;
-            seqSubstituida[static_cast<size_t>(b)] = seq;
+            a.anterior = static_cast<int>(numeros[t + 1]);
+            b.seguinte = static_cast<int>(numeros[t]);
+            b.seqSubstituida = seq;
+            versoes = true;
         }
         if (tipo & 4)
-            seqInsercao[static_cast<size_t>(a)] = seq;
+            a.seqInsercao = seq;
         if (tipo & 2)
-            seqApagado[static_cast<size_t>(a)] = seq;
+            a.seqApagado = seq;
     }
     // Rows written without a change log still say what they are.
-    for (size_t i = 0; i < total; ++i) {
-        if (linhas[i].rowState < 0)
+    size_t raizes = 0;
+    for (Linha &l : linhas) {
+        raizes += l.anterior == 0;
+        if (l.rowState < 0)
             continue;
-        if ((linhas[i].rowState & 2) && !seqApagado[i])
-            seqApagado[i] = numeros.size() / 3 + 1;
-        if ((linhas[i].rowState & 4) && !seqInsercao[i] && !anterior[i])
-            seqInsercao[i] = numeros.size() / 3 + 1;
+        if ((l.rowState & 2) && !l.seqApagado)
+            l.seqApagado = numeros.size() / 3 + 1;
+        if ((l.rowState & 4) && !l.seqInsercao && !l.anterior)
+            l.seqInsercao = numeros.size() / 3 + 1;
     }
 
     // Rows of one version stay in the packet's cells; the versions of the others are read whole.
-    std::vector<std::vector<QVariant>> versoes(
-        std::any_of(seguinte.begin(), seguinte.end(), [](int s) { return s != 0; }) ? total : 0);
-    for (size_t i = 0; i < versoes.size(); ++i)
-        if (anterior[i] || seguinte[i])
-            versoes[i] = pacote->valores(linhas[i].inicio);
+    std::vector<std::vector<QVariant>> valoresDasVersoes(versoes ? total : 0);
+    for (size_t i = 0; i < valoresDasVersoes.size(); ++i)
+        if (linhas[i].anterior || linhas[i].seguinte)
+            valoresDasVersoes[i] = pacote.valores(linhas[i].inicio);
 
-    std::vector<std::unique_ptr<Registro>> store;
-    store.reserve(total);
+    // The rows stand in the packet's memory; the store's vector is the one of the last load.
+    pacote.reservaRegistros(raizes);
+    std::vector<RegistroPtr> store = std::move(ds.store());
+    store.clear();
+    store.reserve(raizes);
     std::vector<size_t> autoIncs;
     for (const Field *f : campos)
         if (f->dataType() == FieldType::AutoInc)
             autoIncs.push_back(static_cast<size_t>(f->index()));
     qint64 maiorId = 0;
     for (size_t i = 0; i < total; ++i) {
-        if (anterior[i])
+        const Linha &raiz = linhas[i];
+        if (raiz.anterior)
             continue; // a later version: part of its first version's row
-        auto r = std::make_unique<Registro>();
+        RegistroPtr r(pacote.novoRegistro());
         size_t v = i;
-        const bool inserido = seqInsercao[i] != 0;
-        if (!seguinte[i]) {
-            r->origem = pacote.get();
-            r->celulas = pacote->celulas(linhas[i].inicio);
-            r->prontos = pacote->prontos();
+        const bool inserido = raiz.seqInsercao != 0;
+        if (!raiz.seguinte) {
+            r->origem = &pacote;
+            r->celulas = pacote.celulas(raiz.inicio);
+            r->prontos = pacote.prontos();
         } else {
-            std::vector<QVariant> valores = std::move(versoes[i]);
-            while (seguinte[v]) {
-                r->historico.push_back(Versao { valores, seqSubstituida[v],
+            std::vector<QVariant> valores = std::move(valoresDasVersoes[i]);
+            while (linhas[v].seguinte) {
+                r->historico.push_back(Versao { valores, linhas[v].seqSubstituida,
                     static_cast<std::uint8_t>(r->historico.empty() ? (inserido ? 4 : 1) : 8) });
-                const size_t w = static_cast<size_t>(seguinte[v] - 1);
+                const size_t w = static_cast<size_t>(linhas[v].seguinte - 1);
                 // A field a later version leaves out keeps its value.
-                const Celula *celulas = pacote->celulas(linhas[w].inicio);
+                const Celula *celulas = pacote.celulas(linhas[w].inicio);
                 for (size_t c = 0; c < campos.size(); ++c) {
                     const size_t s = static_cast<size_t>(campos[c]->index());
                     if (PacoteLido::tem(celulas, c))
-                        valores[s] = versoes[w][s];
+                        valores[s] = valoresDasVersoes[w][s];
                 }
                 v = w;
             }
@@ -1553,10 +1655,10 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
         }
         r->estado = inserido ? Registro::Estado::Inserido
                              : (r->historico.empty() ? Registro::Estado::Inalterado : Registro::Estado::Modificado);
-        r->seqInsercao = seqInsercao[i];
-        if (seqApagado[v]) {
+        r->seqInsercao = raiz.seqInsercao;
+        if (linhas[v].seqApagado) {
             r->apagado = true;
-            r->seqApagado = seqApagado[v];
+            r->seqApagado = linhas[v].seqApagado;
         }
         for (const size_t slot : autoIncs) {
             qint64 n = 0;
@@ -1568,7 +1670,6 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
         store.push_back(std::move(r));
     }
 
-    ds.m_origem = std::move(pacote);
     ds.setStore(std::move(store));
     for (auto &r : ds.store())
         ds.calculate(*r);

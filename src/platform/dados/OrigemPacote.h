@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVariant>
 
 #include <cstdint>
@@ -29,6 +30,11 @@ public:
     virtual void leNumeros(const Registro &registro, std::vector<QVariant> &valores) const = 0;
     // Fills the text slots of the row's values from its cells.
     virtual void decodifica(const Registro &registro, std::vector<QVariant> &valores) const = 0;
+    // After the store let its rows go: frees the rows and values of the load, keeping the memory
+    // for the next load.
+    virtual void esvazia() = 0;
+    // The bytes' buffer, for the next load to read its file into.
+    virtual QByteArray tomaBytes() = 0;
 
     // Where a whole-number slot's value stands among a row's cells; -1 for other slots.
     int celulaInteira(size_t slot) const { return slot < m_inteiras.size() ? m_inteiras[slot] : -1; }

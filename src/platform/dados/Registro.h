@@ -103,6 +103,7 @@ struct Registro
     Estado estado = Estado::Inalterado;
     bool apagado = false; // deleted, kept for the change log
     bool descartado = false; // to be freed (a deleted row that was never saved)
+    bool emBloco = false; // stands in a block of rows that the block's owner frees whole
     quint64 seqInsercao = 0; // change sequence of the insert
     quint64 seqApagado = 0; // change sequence of the delete
     std::vector<Versao> historico; // earlier versions, original first
