@@ -21,6 +21,11 @@ ClientDataSet::~ClientDataSet()
 
 void ClientDataSet::dropRows()
 {
+    // The rows in the packet's block go with it, without a visit each here.
+    if (m_origem)
+        for (auto &r : store())
+            if (m_origem->noBloco(r.get()))
+                (void)r.release();
     store().clear();
     if (m_origem)
         m_origem->esvazia(); // after the rows that read from it; its memory stays for the next load

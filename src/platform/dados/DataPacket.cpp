@@ -630,6 +630,7 @@ public:
             m_linhas = {};
             m_memoria.reset();
             m_capacidade = 0;
+            m_bloco = m_fimDoBloco = nullptr;
             m_decodificados.reset();
             m_capacidadeDecodificados = 0;
         }
@@ -663,6 +664,7 @@ public:
         for (size_t i = 0; i < m_feitos; ++i)
             registro(i)->~Registro();
         m_feitos = 0;
+        m_usadas = 0;
         m_tabela.clear();
         m_linhas.clear();
         m_lidos.clear();
@@ -678,6 +680,8 @@ public:
         m_memoria.reset();
         m_memoria = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(Registro));
         m_capacidade = n;
+        m_bloco = m_memoria.get();
+        m_fimDoBloco = m_memoria.get() + n * sizeof(Registro);
     }
     Registro *novoRegistro()
     {
@@ -703,13 +707,22 @@ public:
 
     // Cells of a row: presence words, then one cell per field.
     size_t porLinha() const { return m_palavras + m_campos.size(); }
-    std::vector<Celula> &tabela() { return m_tabela; }
+    Celula *celulasParaEscrever(size_t inicio) { return m_tabela.data() + inicio; }
     // Empty cells for one more row; where they start.
     size_t novaLinha()
     {
-        const size_t inicio = m_tabela.size();
-        m_tabela.resize(inicio + porLinha());
+        const size_t inicio = m_usadas;
+        m_usadas += porLinha();
+        if (m_usadas > m_tabela.size()) // emptied cells for many rows at a time
+            m_tabela.resize(std::max(m_usadas, m_tabela.size() * 2 + 4096));
         return inicio;
+    }
+    // Forgets the cells of the last load.
+    void limpaCelulas(size_t previstas)
+    {
+        m_usadas = 0;
+        m_tabela.clear();
+        m_tabela.resize(previstas * porLinha());
     }
     const Celula *celulas(size_t inicio) const { return m_tabela.data() + inicio; }
     static bool tem(const Celula *celulas, size_t campo) { return (celulas[campo / 64].bits >> (campo % 64) & 1) != 0; }
@@ -782,6 +795,7 @@ private:
     std::vector<int> m_campoDoSlot;
     size_t m_vagas = 0;
     std::vector<Celula> m_tabela;
+    size_t m_usadas = 0; // cells of the rows read; the rest are empty
     std::vector<Linha> m_linhas;
     mutable std::vector<ValoresLidos> m_lidos;
     std::uint64_t m_textos = 0;
@@ -947,8 +961,7 @@ public:
     {
         pacote.linhas().clear();
         pacote.linhas().reserve(previstas);
-        pacote.tabela().clear();
-        pacote.tabela().reserve(previstas * pacote.porLinha());
+        pacote.limpaCelulas(previstas);
         for (const Field *f : campos)
             m_tipos.push_back(f->isTextType() ? FieldType::String : f->dataType());
     }
@@ -957,7 +970,7 @@ public:
     {
         const size_t inicio = m_pacote.novaLinha();
         m_pacote.linhas().push_back({ inicio });
-        m_atual = m_pacote.tabela().data() + inicio;
+        m_atual = m_pacote.celulasParaEscrever(inicio);
     }
     void rowState(const char *valor)
     {
@@ -1089,17 +1102,13 @@ public:
                     // Decoded apart: the general reader must find the bytes untouched.
                     char *d = saida;
                     if (leitura) {
-                        const size_t n = static_cast<size_t>(p - valor);
-                        std::memcpy(d, valor, n);
-                        valor = d;
-                        d += n;
+                        d = copia(d, valor, p);
+                        valor = saida;
                     }
                     for (;;) {
                         char *q = corrida(p);
-                        if (leitura) {
-                            std::memcpy(d, p, static_cast<size_t>(q - p));
-                            d += q - p;
-                        }
+                        if (leitura)
+                            d = copia(d, p, q);
                         p = q;
                         if (*p != '&')
                             break;
@@ -1162,6 +1171,20 @@ private:
             if (p[i] != c[i])
                 return false;
         return true;
+    }
+    // Copies [de, ate) to d, 16 bytes at a time: up to 15 bytes past the end are written too (the
+    // buffer of decoded texts has that room; a later copy or the ending zero writes over them) and
+    // read (the closing tags after m_fim give that room). Returns d's new end.
+    static char *copia(char *d, const char *de, const char *ate)
+    {
+#if defined(__SSE2__)
+        for (const char *q = de; q < ate; q += 16, d += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+        return d - ((16 - (ate - de) % 16) % 16);
+#else
+        std::memcpy(d, de, static_cast<size_t>(ate - de));
+        return d + (ate - de);
+#endif
     }
     // The end of a run of bytes kept as they are. Stops at m_fim at the latest ('<' of the closing
     // tags), so reading 16 bytes from before it stays within the packet.
@@ -1296,7 +1319,7 @@ bool leDireto(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabe
     }
 
     char *dados = bytes.data(); // detaches a shared packet before any pointer into it is kept
-    LeitorDireto leitor(dados + inicio, dados + fim, prefixos, pacote.decodificados(fim - inicio + 1));
+    LeitorDireto leitor(dados + inicio, dados + fim, prefixos, pacote.decodificados(fim - inicio + 17));
     try {
         cabecalho = leCabecalho(raiz, campos);
         LeituraDeLinhas leitura(pacote, campos, linhasPrevistas(bytes.size()));
@@ -1617,6 +1640,7 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
 
     // The rows stand in the packet's memory; the store's vector is the one of the last load.
     pacote.reservaRegistros(raizes);
+    quint64 id = ds.takeRowIds(raizes);
     std::vector<RegistroPtr> store = std::move(ds.store());
     store.clear();
     store.reserve(raizes);
@@ -1630,6 +1654,7 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
         if (raiz.anterior)
             continue; // a later version: part of its first version's row
         RegistroPtr r(pacote.novoRegistro());
+        r->id = r->seq = id++;
         size_t v = i;
         const bool inserido = raiz.seqInsercao != 0;
         if (!raiz.seguinte) {
@@ -1651,6 +1676,7 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
                 }
                 v = w;
             }
+            valores.resize(static_cast<size_t>(ds.fieldCount()));
             r->valoresLidos() = std::move(valores);
         }
         r->estado = inserido ? Registro::Estado::Inserido
@@ -1670,7 +1696,7 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
         store.push_back(std::move(r));
     }
 
-    ds.setStore(std::move(store));
+    ds.adoptStore(std::move(store));
     for (auto &r : ds.store())
         ds.calculate(*r);
     // The next value never falls back to one already given.

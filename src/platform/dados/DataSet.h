@@ -194,6 +194,15 @@ protected:
     const std::vector<RegistroPtr> &store() const { return m_store; }
     Registro &newRecord();
     void setStore(std::vector<RegistroPtr> rows);
+    // For a back end that numbers its rows as it makes them (id and seq): the first of n new ids.
+    quint64 takeRowIds(size_t n)
+    {
+        const quint64 primeiro = m_nextId;
+        m_nextId += n;
+        return primeiro;
+    }
+    // Rows numbered with takeRowIds, each with its values sized to every field or still pending.
+    void adoptStore(std::vector<RegistroPtr> rows) { m_store = std::move(rows); }
     // Index field for the view's order (ClientDataSet); empty for store order.
     void setIndexField(const QString &name);
     QString indexField() const;

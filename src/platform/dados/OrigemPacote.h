@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace dados {
@@ -40,8 +41,16 @@ public:
     int celulaInteira(size_t slot) const { return slot < m_inteiras.size() ? m_inteiras[slot] : -1; }
     // Presence words before a row's cells.
     size_t palavras() const { return m_palavras; }
+    // Whether the row stands in the block of rows that esvazia() frees.
+    bool noBloco(const Registro *registro) const
+    {
+        const std::less<const void *> antes;
+        return !antes(registro, m_bloco) && antes(registro, m_fimDoBloco);
+    }
 
 protected:
+    const void *m_bloco = nullptr;
+    const void *m_fimDoBloco = nullptr;
     std::vector<int> m_inteiras;
     size_t m_palavras = 0;
 };
