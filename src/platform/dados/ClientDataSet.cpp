@@ -140,7 +140,7 @@ void ClientDataSet::loadFromFile(const QString &path)
     close();
     dropRows();
     QFile arquivo(path);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         dropRows();
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, arquivo.errorString()));
     }

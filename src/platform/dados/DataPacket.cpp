@@ -626,7 +626,8 @@ public:
         esvazia();
         // A much smaller packet than the last one lets the memory kept for it go.
         if (bytes.size() < m_bytesAntes / 4) {
-            m_tabela = {};
+            m_tabela.reset();
+            m_capacidadeTabela = 0;
             m_linhas = {};
             m_memoria.reset();
             m_capacidade = 0;
@@ -665,7 +666,6 @@ public:
             registro(i)->~Registro();
         m_feitos = 0;
         m_usadas = 0;
-        m_tabela.clear();
         m_linhas.clear();
         m_lidos.clear();
     }
@@ -707,24 +707,27 @@ public:
 
     // Cells of a row: presence words, then one cell per field.
     size_t porLinha() const { return m_palavras + m_campos.size(); }
-    Celula *celulasParaEscrever(size_t inicio) { return m_tabela.data() + inicio; }
-    // Empty cells for one more row; where they start.
+    Celula *celulasParaEscrever(size_t inicio) { return m_tabela.get() + inicio; }
+    // Cells for one more row, its presence words emptied (a cell counts only with its bit set); where
+    // they start.
     size_t novaLinha()
     {
         const size_t inicio = m_usadas;
         m_usadas += porLinha();
-        if (m_usadas > m_tabela.size()) // emptied cells for many rows at a time
-            m_tabela.resize(std::max(m_usadas, m_tabela.size() * 2 + 4096));
+        if (m_usadas > m_capacidadeTabela)
+            aumentaTabela(std::max(m_usadas, m_capacidadeTabela * 2 + 4096));
+        for (size_t w = 0; w < m_palavras; ++w)
+            m_tabela[inicio + w].bits = 0;
         return inicio;
     }
     // Forgets the cells of the last load.
     void limpaCelulas(size_t previstas)
     {
         m_usadas = 0;
-        m_tabela.clear();
-        m_tabela.resize(previstas * porLinha());
+        if (previstas * porLinha() > m_capacidadeTabela)
+            aumentaTabela(previstas * porLinha());
     }
-    const Celula *celulas(size_t inicio) const { return m_tabela.data() + inicio; }
+    const Celula *celulas(size_t inicio) const { return m_tabela.get() + inicio; }
     static bool tem(const Celula *celulas, size_t campo) { return (celulas[campo / 64].bits >> (campo % 64) & 1) != 0; }
     // The cell of a slot of a pending row; nullptr when the element had no such attribute.
     const Celula *celula(const Registro &registro, size_t slot) const
@@ -782,6 +785,14 @@ public:
     }
 
 private:
+    void aumentaTabela(size_t n)
+    {
+        auto nova = std::make_unique_for_overwrite<Celula[]>(n);
+        if (m_usadas)
+            std::memcpy(nova.get(), m_tabela.get(), std::min(m_usadas, m_capacidadeTabela) * sizeof(Celula));
+        m_tabela = std::move(nova);
+        m_capacidadeTabela = n;
+    }
     Registro *registro(size_t i)
     {
         return std::launder(reinterpret_cast<Registro *>(m_memoria.get() + i * sizeof(Registro)));
@@ -794,8 +805,9 @@ private:
     std::vector<const Field *> m_campos;
     std::vector<int> m_campoDoSlot;
     size_t m_vagas = 0;
-    std::vector<Celula> m_tabela;
-    size_t m_usadas = 0; // cells of the rows read; the rest are empty
+    std::unique_ptr<Celula[]> m_tabela;
+    size_t m_capacidadeTabela = 0;
+    size_t m_usadas = 0; // cells of the rows read
     std::vector<Linha> m_linhas;
     mutable std::vector<ValoresLidos> m_lidos;
     std::uint64_t m_textos = 0;
@@ -918,12 +930,19 @@ Cabecalho leCabecalho(const pugi::xml_node raiz, const std::vector<const Field *
             ++p;
         if (!*p)
             break;
+        // Up to 18 digits cannot overflow: read here; anything else as from_chars reads it.
         qint64 v = 0;
-        const auto r = std::from_chars(p, fimLog, v);
-        if (r.ec != std::errc())
-            invalido(QStringLiteral("CHANGE_LOG"));
+        const char *q = p;
+        while (*q >= '0' && *q <= '9' && q - p < 18)
+            v = v * 10 + (*q++ - '0');
+        if (q == p || (*q >= '0' && *q <= '9')) {
+            const auto r = std::from_chars(p, fimLog, v);
+            if (r.ec != std::errc())
+                invalido(QStringLiteral("CHANGE_LOG"));
+            q = r.ptr;
+        }
         c.numeros.push_back(v);
-        p = r.ptr;
+        p = q;
     }
     if (c.numeros.size() % 3)
         invalido(QStringLiteral("CHANGE_LOG"));

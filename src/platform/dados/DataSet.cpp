@@ -142,17 +142,6 @@ Registro &DataSet::newRecord()
     return *m_store.back();
 }
 
-void DataSet::setStore(std::vector<RegistroPtr> rows)
-{
-    for (auto &r : rows) {
-        r->id = m_nextId++;
-        r->seq = r->id;
-        if (!r->pendente()) // a row still in its packet sizes its values when it reads them
-            r->valoresLidos().resize(m_fields.size());
-    }
-    m_store = std::move(rows);
-}
-
 void DataSet::setIndexField(const QString &name)
 {
     m_indexFieldName = name;

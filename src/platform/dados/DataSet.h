@@ -193,7 +193,6 @@ protected:
     std::vector<RegistroPtr> &store() { return m_store; }
     const std::vector<RegistroPtr> &store() const { return m_store; }
     Registro &newRecord();
-    void setStore(std::vector<RegistroPtr> rows);
     // For a back end that numbers its rows as it makes them (id and seq): the first of n new ids.
     quint64 takeRowIds(size_t n)
     {

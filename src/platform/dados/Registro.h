@@ -90,7 +90,8 @@ struct Registro
             return false;
         const auto campo = static_cast<size_t>(c);
         nulo = !(celulas[campo / 64].bits >> (campo % 64) & 1);
-        n = celulas[origem->palavras() + campo].inteiro;
+        if (!nulo)
+            n = celulas[origem->palavras() + campo].inteiro;
         return true;
     }
     // The values as they are now: empty or with the texts still in the packet when pendente().
