@@ -640,7 +640,7 @@ public:
         m_campos = std::move(campos);
         m_vagas = static_cast<size_t>(vagas);
         m_campoDoSlot.assign(m_vagas, -1);
-        m_palavras = (m_campos.size() + 63) / 64;
+        m_palavras = std::max<size_t>(1, (m_campos.size() + 63) / 64);
         m_inteiras.assign(m_vagas, -1);
         m_textos = 0;
         for (size_t c = 0; c < m_campos.size(); ++c) {
@@ -716,7 +716,8 @@ public:
         m_usadas += porLinha();
         if (m_usadas > m_capacidadeTabela)
             aumentaTabela(std::max(m_usadas, m_capacidadeTabela * 2 + 4096));
-        for (size_t w = 0; w < m_palavras; ++w)
+        m_tabela[inicio].bits = 0; // the one word of up to 64 fields
+        for (size_t w = 1; w < m_palavras; ++w)
             m_tabela[inicio + w].bits = 0;
         return inicio;
     }
@@ -1167,16 +1168,17 @@ public:
 private:
     bool comeca(const char *p, size_t campo) const
     {
-        const QByteArray &prefixo = m_prefixos[campo];
-        const qsizetype n = prefixo.size();
-        if (m_fim - p <= n)
-            return false;
 #if defined(__SSE2__)
+        // A name that matches ends before m_fim: it holds no '<'.
         if (const int m = m_moldes[campo].mascara) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, m_moldes[campo].bytes)) & m) == m;
         }
 #endif
+        const QByteArray &prefixo = m_prefixos[campo];
+        const qsizetype n = prefixo.size();
+        if (m_fim - p <= n)
+            return false;
         const char *c = prefixo.constData();
         qsizetype i = 0;
         for (; i + 8 <= n; i += 8) {
