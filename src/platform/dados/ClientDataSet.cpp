@@ -45,6 +45,7 @@ void ClientDataSet::createDataSet()
 {
     close();
     dropRows();
+    m_origem.reset(); // no load to come: its memory goes
     m_autoInc = 1;
     m_changeSeq = 0;
     m_created = true;
@@ -56,6 +57,7 @@ void ClientDataSet::emptyDataSet()
     const bool aberto = active();
     close();
     dropRows();
+    m_origem.reset();
     if (aberto)
         open();
 }

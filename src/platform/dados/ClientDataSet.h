@@ -72,7 +72,9 @@ private:
     bool load(QByteArray packet, LeitorPacote leitor = LeitorPacote::Qualquer);
     void dropRows();
 
-    std::unique_ptr<OrigemPacote> m_origem; // the loaded packet that rows still read texts from
+    // The loaded packet that rows still read their values from; between loads it keeps its memory
+    // for the next one.
+    std::unique_ptr<OrigemPacote> m_origem;
 
     mutable QByteArray m_gravacao; // the last save's buffer, used again by the next
     qint32 m_autoInc = 1;
