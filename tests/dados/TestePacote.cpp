@@ -161,6 +161,85 @@ TEST_F(Pacote, CarregarSubstituiLinhasEMantemFiltroEIndice)
     EXPECT_EQ(ds.autoIncValue(), 4);
 }
 
+// Each load into a dataset uses the memory of the load before it; it must read its file as a
+// dataset that never loaded anything does, whatever the rows of the last load went through.
+TEST_F(Pacote, CargasSeguidasLeemComoUmaCargaNova)
+{
+    const auto grava = [](int n, const QString &nome) {
+        ClientDataSet d;
+        fixtura::defineRoteiros(d);
+        for (int i = 0; i < n; ++i)
+            fixtura::roteiro(d, kDia.addDays(i / 40), i % 40 + 1, QString::number(i), 15 + i % 7,
+                i % 3 ? QStringLiteral("JORNAL") : QStringLiteral("NOVELA"), QString::fromUtf8("TÍTULO %1").arg(i));
+        const QString c = caminho(nome.toUtf8().constData());
+        d.saveToFile(c);
+        return c;
+    };
+    const QString grande = grava(3000, QStringLiteral("grande.xml"));
+    const QString pequeno = grava(5, QStringLiteral("pequeno.xml"));
+    const QString medio = grava(1200, QStringLiteral("medio.xml"));
+    QFile invalido(caminho("invalido.xml"));
+    ASSERT_TRUE(invalido.open(QIODevice::WriteOnly));
+    invalido.write(QByteArray(kPacoteOriginal).replace("ORDEM=\"3\"", "ORDEM=\"tres\""));
+    invalido.close();
+
+    // What happens to the rows of a load before the next one.
+    enum class Antes { Nada, LeTudo, EditaEApaga, AcrescentaEGrava };
+    const struct
+    {
+        QString arquivo;
+        Antes antes;
+    } passos[] = {
+        { grande, Antes::LeTudo },
+        { pequeno, Antes::EditaEApaga },
+        { grande, Antes::AcrescentaEGrava },
+        { medio, Antes::Nada },
+        { invalido.fileName(), Antes::Nada },
+        { grande, Antes::EditaEApaga },
+        { grande, Antes::Nada },
+        { medio, Antes::LeTudo },
+    };
+    ClientDataSet &repetido = ds;
+    for (const auto &p : passos) {
+        ClientDataSet novo;
+        fixtura::defineRoteiros(novo);
+        bool falhou = false;
+        try {
+            novo.loadFromFile(p.arquivo);
+        } catch (const Erro &) {
+            falhou = true;
+        }
+        if (falhou) {
+            EXPECT_THROW(repetido.loadFromFile(p.arquivo), Erro);
+            EXPECT_FALSE(repetido.active());
+            continue;
+        }
+        repetido.loadFromFile(p.arquivo);
+        EXPECT_EQ(repetido.saveToBytes(), novo.saveToBytes()) << p.arquivo.toStdString();
+        EXPECT_EQ(linhas(repetido), linhas(novo)) << p.arquivo.toStdString();
+        EXPECT_EQ(repetido.autoIncValue(), novo.autoIncValue());
+        switch (p.antes) {
+        case Antes::Nada:
+            break;
+        case Antes::LeTudo:
+            (void)linhas(repetido);
+            break;
+        case Antes::EditaEApaga:
+            repetido.first();
+            repetido.edit();
+            repetido.fieldByName("TITULO").setAsString("EDITADO");
+            repetido.post();
+            repetido.last();
+            repetido.remove();
+            break;
+        case Antes::AcrescentaEGrava:
+            fixtura::roteiro(repetido, kDia, 7, "NOVO", 30);
+            repetido.saveToFile(caminho("gravado.xml"));
+            break;
+        }
+    }
+}
+
 TEST_F(Pacote, ArquivoInvalidoFalhaEDeixaFechado)
 {
     const struct
@@ -387,6 +466,100 @@ TEST_F(PacoteDoArquivo, CarregarApagarGravar)
     EXPECT_EQ(linhas(volta), linhas(ds));
     EXPECT_FALSE(volta.locate("ID", 3));
     EXPECT_EQ(volta.changeCount(), 1);
+}
+
+// The direct reader takes only the writer's exact layout and reads it as the general reader does;
+// every other spelling of the same packet goes to the general reader.
+struct Leitura
+{
+    bool direto = false;
+    QString erro; // empty: loaded
+    QStringList linhas;
+    QByteArray salvo;
+};
+
+Leitura le(const QByteArray &bytes, dados::LeitorPacote leitor)
+{
+    ClientDataSet ds;
+    fixtura::defineRoteiros(ds);
+    Leitura r;
+    try {
+        r.direto = ds.loadFromBytes(bytes, leitor);
+    } catch (const Erro &e) {
+        r.erro = e.mensagem();
+        return r;
+    }
+    r.linhas = linhas(ds);
+    r.salvo = ds.saveToBytes();
+    return r;
+}
+
+TEST(LeitorDireto, LeOQueOEscritorGravaComoOLeitorGeral)
+{
+    ClientDataSet gravado;
+    fixtura::defineRoteiros(gravado);
+    gravado.loadFromBytes(QByteArray(kPacoteOriginal));
+    gravado.append();
+    gravado.fieldByName("TITULO").setAsString(QString::fromUtf8("AÇÃO \"<&>\" € \t fim"));
+    gravado.fieldByName("ORDEM").setAsInteger(-7);
+    gravado.fieldByName("DURACAO").setAsFloat(1e-7);
+    gravado.post();
+    const QByteArray casos[] = {
+        QByteArray(kPacoteOriginal),
+        gravado.saveToBytes(),
+        // Errors of values: the same error, found in the same row.
+        QByteArray(kPacoteOriginal).replace("ORDEM=\"3\"", "ORDEM=\"tres\""),
+        QByteArray(kPacoteOriginal).replace("\"INICIO\"", "\"FIM\""),
+        QByteArray(kPacoteOriginal).replace("RowState=\"4\"", "RowState=\"x\""),
+    };
+    for (const QByteArray &bytes : casos) {
+        const Leitura direta = le(bytes, dados::LeitorPacote::Qualquer);
+        const Leitura geral = le(bytes, dados::LeitorPacote::Geral);
+        EXPECT_TRUE(direta.direto || !direta.erro.isEmpty()) << bytes.constData();
+        EXPECT_FALSE(geral.direto);
+        EXPECT_EQ(direta.erro, geral.erro) << bytes.constData();
+        EXPECT_EQ(direta.linhas, geral.linhas) << bytes.constData();
+        EXPECT_EQ(direta.salvo, geral.salvo) << bytes.constData();
+    }
+    EXPECT_TRUE(le(gravado.saveToBytes(), dados::LeitorPacote::Qualquer).direto);
+}
+
+TEST(LeitorDireto, OutrasFormasVaoAoLeitorGeral)
+{
+    const QByteArray original(kPacoteOriginal);
+    const struct
+    {
+        const char *nome;
+        QByteArray bytes;
+    } casos[] = {
+        { "atributos fora de ordem",
+            QByteArray(original).replace(
+                "ID=\"1\" DATA=\"20240916T00:00:00000\"", "DATA=\"20240916T00:00:00000\" ID=\"1\"") },
+        { "RowState depois de um campo",
+            QByteArray(original).replace("RowState=\"4\" ID=\"3\"", "ID=\"3\" RowState=\"4\"") },
+        { "atributo desconhecido", QByteArray(original).replace("<ROW ID=\"1\"", "<ROW EXTRA=\"x\" ID=\"1\"") },
+        { "referencia hexadecimal", QByteArray(original).replace("CAF&#201;\"", "CAF&#xC9;\"") },
+        { "entidade apos", QByteArray(original).replace("JORNAL BREAK", "JORNAL&apos;S BREAK") },
+        { "espaco duplo", QByteArray(original).replace("<ROW ID=\"1\"", "<ROW  ID=\"1\"") },
+        { "espaco antes do fim", QByteArray(original).replace("INICIO=\"08:00:00\"/>", "INICIO=\"08:00:00\" />") },
+        { "CRLF entre linhas", QByteArray(original).replace("/><ROW", "/>\r\n<ROW") },
+        { "CRLF no fim", original + "\r\n" },
+        { "aspas simples", QByteArray(original).replace("CODIGO=\"X\"", "CODIGO='X'") },
+        { "caractere fora do ASCII", QByteArray(original).replace("CAF&#201;\"", "CAF\xc3\x89\"") },
+        { "tabulacao num valor", QByteArray(original).replace("JORNAL BREAK", "JORNAL\tBREAK") },
+        { "nome em outra caixa", QByteArray(original).replace(" ORDEM=\"2\"", " ordem=\"2\"") },
+        { "linha malformada depois de um valor invalido",
+            QByteArray(original).replace("ORDEM=\"3\"", "ORDEM=\"tres\"").replace("CODIGO=\"X\"", "CODIGO=\"X") },
+    };
+    for (const auto &c : casos) {
+        ASSERT_NE(c.bytes, original) << c.nome;
+        const Leitura direta = le(c.bytes, dados::LeitorPacote::Qualquer);
+        const Leitura geral = le(c.bytes, dados::LeitorPacote::Geral);
+        EXPECT_FALSE(direta.direto) << c.nome;
+        EXPECT_EQ(direta.erro, geral.erro) << c.nome;
+        EXPECT_EQ(direta.linhas, geral.linhas) << c.nome;
+        EXPECT_EQ(direta.salvo, geral.salvo) << c.nome;
+    }
 }
 
 } // namespace

@@ -21,8 +21,14 @@ ClientDataSet::~ClientDataSet()
 
 void ClientDataSet::dropRows()
 {
+    // The rows in the packet's block go with it, without a visit each here.
+    if (m_origem)
+        for (auto &r : store())
+            if (m_origem->noBloco(r.get()))
+                (void)r.release();
     store().clear();
-    m_origem.reset(); // after the rows that read from it
+    if (m_origem)
+        m_origem->esvazia(); // after the rows that read from it; its memory stays for the next load
 }
 
 void ClientDataSet::setIndexFieldNames(const QString &fieldName)
@@ -39,6 +45,7 @@ void ClientDataSet::createDataSet()
 {
     close();
     dropRows();
+    m_origem.reset(); // no load to come: its memory goes
     m_autoInc = 1;
     m_changeSeq = 0;
     m_created = true;
@@ -50,6 +57,7 @@ void ClientDataSet::emptyDataSet()
     const bool aberto = active();
     close();
     dropRows();
+    m_origem.reset();
     if (aberto)
         open();
 }
@@ -107,19 +115,26 @@ void ClientDataSet::loadFromBytes(const QByteArray &packet)
     load(QByteArray(packet));
 }
 
-void ClientDataSet::load(QByteArray packet)
+bool ClientDataSet::loadFromBytes(const QByteArray &packet, LeitorPacote leitor)
+{
+    return load(QByteArray(packet), leitor);
+}
+
+bool ClientDataSet::load(QByteArray packet, LeitorPacote leitor)
 {
     close();
     // The rows go before the packet is read, whatever it holds (a failed load leaves no rows): the
     // reader then uses their memory again.
     dropRows();
+    bool direto = false;
     try {
-        DataPacket::read(*this, std::move(packet));
+        direto = DataPacket::read(*this, std::move(packet), leitor);
     } catch (...) {
         dropRows();
         throw;
     }
     open();
+    return direto;
 }
 
 void ClientDataSet::loadFromFile(const QString &path)
@@ -127,11 +142,25 @@ void ClientDataSet::loadFromFile(const QString &path)
     close();
     dropRows();
     QFile arquivo(path);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         dropRows();
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, arquivo.errorString()));
     }
-    QByteArray bytes = arquivo.readAll();
+    // Into the buffer of the last load when it has room.
+    QByteArray bytes = m_origem ? m_origem->tomaBytes() : QByteArray();
+    const qint64 tamanho = arquivo.size();
+    if (!bytes.isDetached() || bytes.capacity() < tamanho)
+        bytes = QByteArray();
+    bytes.resize(tamanho);
+    qint64 lidos = 0;
+    while (lidos < tamanho) {
+        const qint64 n = arquivo.read(bytes.data() + lidos, tamanho - lidos);
+        if (n <= 0)
+            break;
+        lidos += n;
+    }
+    bytes.resize(lidos);
+    bytes += arquivo.readAll(); // what the file grew by meanwhile
     arquivo.close();
     load(std::move(bytes));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataPacket.h"
 #include "DataSet.h"
 
 #include <QByteArray>
@@ -46,6 +47,8 @@ public:
     // packet or declares other fields fails with Erro and leaves the dataset closed.
     void loadFromFile(const QString &path);
     void loadFromBytes(const QByteArray &packet);
+    // With the reader chosen; true when the direct reader read the rows.
+    bool loadFromBytes(const QByteArray &packet, LeitorPacote leitor);
     // Every row of the store (whatever the filter), the change log and the next ID. Fails with Erro
     // when the dataset is closed or the file cannot be written; the old file then stays whole.
     void saveToFile(const QString &path) const;
@@ -66,10 +69,12 @@ protected:
 private:
     friend class DataPacket;
 
-    void load(QByteArray packet);
+    bool load(QByteArray packet, LeitorPacote leitor = LeitorPacote::Qualquer);
     void dropRows();
 
-    std::unique_ptr<OrigemPacote> m_origem; // the loaded packet that rows still read texts from
+    // The loaded packet that rows still read their values from; between loads it keeps its memory
+    // for the next one.
+    std::unique_ptr<OrigemPacote> m_origem;
 
     mutable QByteArray m_gravacao; // the last save's buffer, used again by the next
     qint32 m_autoInc = 1;

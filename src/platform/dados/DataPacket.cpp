@@ -15,11 +15,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dados {
 
@@ -82,9 +89,9 @@ bool tipoCompativel(FieldType tipo, const QString &fieldtype, const QString &sub
 
 // ---- writing ----
 
-// Printable ASCII that an attribute value carries as it is.
+// Printable ASCII that an attribute value carries as it is (by byte; false from 0x80 up).
 constexpr auto kSimples = [] {
-    std::array<bool, 128> t {};
+    std::array<bool, 256> t {};
     for (int c = 0x20; c < 0x7f; ++c)
         t[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
     return t;
@@ -554,20 +561,17 @@ private:
     size_t m_achados = 0;
 };
 
-// A ROW as read: the row it becomes (or a later version of one) and what the element said.
+// A ROW as read: where its cells start in the packet's table, the RowState it gave, and what the
+// change log says of it.
 struct Linha
 {
-    std::unique_ptr<Registro> registro;
-    quint64 presente = 0; // one bit per declared field; fields past the 64th count as present when set
+    size_t inicio = 0;
     int rowState = -1;
-
-    std::vector<QVariant> &valores() const { return registro->valoresLidos(); }
-    bool tem(size_t campo) const { return campo < 64 ? (presente >> campo & 1) != 0 : true; }
-    void marca(size_t campo)
-    {
-        if (campo < 64)
-            presente |= quint64(1) << campo;
-    }
+    int anterior = 0; // the version it replaces, from 1
+    int seguinte = 0; // the version that replaces it, from 1
+    quint64 seqInsercao = 0;
+    quint64 seqApagado = 0;
+    quint64 seqSubstituida = 0;
 };
 
 // Whether an attribute's name is a field's name as the writer spells it.
@@ -586,8 +590,8 @@ inline bool mesmoNome(const char *nome, const QByteArray &campo)
 class Nomes
 {
 public:
-    explicit Nomes(std::vector<QByteArray> nomes)
-        : m_nomes(std::move(nomes))
+    explicit Nomes(const std::vector<QByteArray> &nomes)
+        : m_nomes(nomes)
     { }
 
     size_t campo(const char *nome, size_t proximo) const
@@ -606,64 +610,211 @@ private:
     std::vector<QByteArray> m_nomes;
 };
 
-// The bytes of the last load, parsed in place: the texts of rows not read yet stay there, each row's
-// found through its entries in one table (one per text field).
+// The bytes of the last load, parsed in place, and the cells of its rows: numbers as read, texts
+// pointing into the bytes (ended and decoded there) until a row is read.
 class PacoteLido final : public OrigemPacote
 {
 public:
-    PacoteLido(QByteArray bytes, std::vector<const Field *> campos, int vagas)
-        : m_bytes(std::move(bytes))
-        , m_campos(std::move(campos))
-        , m_texto(m_campos.size(), -1)
-        , m_textoDoSlot(static_cast<size_t>(vagas), -1)
+    PacoteLido() = default;
+    ~PacoteLido() override { esvazia(); }
+    PacoteLido(const PacoteLido &) = delete;
+    PacoteLido &operator=(const PacoteLido &) = delete;
+
+    // A new load into the memory of the last one.
+    void recomeca(QByteArray bytes, std::vector<const Field *> campos, int vagas)
     {
+        esvazia();
+        // A much smaller packet than the last one lets the memory kept for it go.
+        if (bytes.size() < m_bytesAntes / 4) {
+            m_tabela.reset();
+            m_capacidadeTabela = 0;
+            m_linhas = {};
+            m_memoria.reset();
+            m_capacidade = 0;
+            m_bloco = m_fimDoBloco = nullptr;
+            m_decodificados.reset();
+            m_capacidadeDecodificados = 0;
+        }
+        m_bytesAntes = bytes.size();
+        m_bytes = std::move(bytes);
+        m_campos = std::move(campos);
+        m_vagas = static_cast<size_t>(vagas);
+        m_campoDoSlot.assign(m_vagas, -1);
+        m_palavras = std::max<size_t>(1, (m_campos.size() + 63) / 64);
+        m_inteiras.assign(m_vagas, -1);
+        m_textos = 0;
         for (size_t c = 0; c < m_campos.size(); ++c) {
             m_lidos.emplace_back(*m_campos[c]);
             const size_t slot = static_cast<size_t>(m_campos[c]->index());
-            if (!m_campos[c]->isTextType())
-                continue;
-            m_texto[c] = m_textoDoSlot[slot] = static_cast<int>(m_porLinha++);
-            if (slot < 64)
+            m_campoDoSlot[slot] = static_cast<int>(c);
+            switch (m_campos[c]->dataType()) {
+            case FieldType::AutoInc:
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+                m_inteiras[slot] = static_cast<int>(c);
+                break;
+            default:
+                break;
+            }
+            if (m_campos[c]->isTextType() && slot < 64)
                 m_textos |= std::uint64_t(1) << slot;
         }
     }
+    void esvazia() override
+    {
+        for (size_t i = 0; i < m_feitos; ++i)
+            registro(i)->~Registro();
+        m_feitos = 0;
+        m_usadas = 0;
+        m_linhas.clear();
+        m_lidos.clear();
+    }
+    QByteArray tomaBytes() override { return std::move(m_bytes); }
 
     QByteArray &bytes() { return m_bytes; }
-    // Slots a pending row holds already: all but the texts.
-    std::uint64_t prontos() const { return ~m_textos; }
-    // The entry of a field's text (by field number), -1 for other fields.
-    int texto(size_t campo) const { return m_texto[campo]; }
-    // Table of the texts: a row's entries start at linha * porLinha().
-    std::vector<const char *> &tabela() { return m_tabela; }
-    size_t porLinha() const { return m_porLinha; }
-    const char *const *textosDaLinha(size_t linha) const { return m_tabela.data() + linha * m_porLinha; }
-    // The raw text of a slot of a pending row; nullptr when the element had none.
-    const char *bruto(const Registro &registro, size_t slot) const
+    // Room for the rows of the load; they are made there one at a time and freed with the load.
+    void reservaRegistros(size_t n)
     {
-        const int t = slot < m_textoDoSlot.size() ? m_textoDoSlot[slot] : -1;
-        return t < 0 ? nullptr : registro.textos[t];
+        if (n <= m_capacidade)
+            return;
+        m_memoria.reset();
+        m_memoria = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(Registro));
+        m_capacidade = n;
+        m_bloco = m_memoria.get();
+        m_fimDoBloco = m_memoria.get() + n * sizeof(Registro);
+    }
+    Registro *novoRegistro()
+    {
+        Q_ASSERT(m_feitos < m_capacidade);
+        auto *r = new (m_memoria.get() + m_feitos * sizeof(Registro)) Registro;
+        ++m_feitos;
+        r->emBloco = true;
+        return r;
+    }
+    // Room for the texts the direct reader decodes apart from the bytes.
+    char *decodificados(size_t n)
+    {
+        if (n > m_capacidadeDecodificados) {
+            m_decodificados.reset();
+            m_decodificados = std::make_unique_for_overwrite<char[]>(n);
+            m_capacidadeDecodificados = n;
+        }
+        return m_decodificados.get();
+    }
+    std::vector<Linha> &linhas() { return m_linhas; }
+    // Slots a row's number cells fill: all but the texts.
+    std::uint64_t prontos() const { return ~m_textos; }
+
+    // Cells of a row: presence words, then one cell per field.
+    size_t porLinha() const { return m_palavras + m_campos.size(); }
+    Celula *celulasParaEscrever(size_t inicio) { return m_tabela.get() + inicio; }
+    // Cells for one more row, its presence words emptied (a cell counts only with its bit set); where
+    // they start.
+    size_t novaLinha()
+    {
+        const size_t inicio = m_usadas;
+        m_usadas += porLinha();
+        if (m_usadas > m_capacidadeTabela)
+            aumentaTabela(std::max(m_usadas, m_capacidadeTabela * 2 + 4096));
+        m_tabela[inicio].bits = 0; // the one word of up to 64 fields
+        for (size_t w = 1; w < m_palavras; ++w)
+            m_tabela[inicio + w].bits = 0;
+        return inicio;
+    }
+    // Forgets the cells of the last load.
+    void limpaCelulas(size_t previstas)
+    {
+        m_usadas = 0;
+        if (previstas * porLinha() > m_capacidadeTabela)
+            aumentaTabela(previstas * porLinha());
+    }
+    const Celula *celulas(size_t inicio) const { return m_tabela.get() + inicio; }
+    static bool tem(const Celula *celulas, size_t campo) { return (celulas[campo / 64].bits >> (campo % 64) & 1) != 0; }
+    // The cell of a slot of a pending row; nullptr when the element had no such attribute.
+    const Celula *celula(const Registro &registro, size_t slot) const
+    {
+        const int c = slot < m_campoDoSlot.size() ? m_campoDoSlot[slot] : -1;
+        if (c < 0 || !tem(registro.celulas, static_cast<size_t>(c)))
+            return nullptr;
+        return registro.celulas + m_palavras + static_cast<size_t>(c);
     }
 
+    void leNumeros(const Registro &registro, std::vector<QVariant> &valores) const override
+    {
+        leNumeros(registro.celulas, valores);
+    }
     void decodifica(const Registro &registro, std::vector<QVariant> &valores) const override
     {
-        leTextos(registro.textos, valores);
+        leTextos(registro.celulas, valores);
     }
-    void leTextos(const char *const *textos, std::vector<QVariant> &valores) const
+    void leNumeros(const Celula *celulas, std::vector<QVariant> &valores) const
+    {
+        valores.resize(std::max(valores.size(), m_vagas));
+        for (size_t c = 0; c < m_campos.size(); ++c) {
+            if (!tem(celulas, c))
+                continue;
+            const Celula &v = celulas[m_palavras + c];
+            QVariant &destino = valores[static_cast<size_t>(m_campos[c]->index())];
+            switch (m_campos[c]->dataType()) {
+            case FieldType::AutoInc:
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+                destino = QVariant(static_cast<int>(v.inteiro));
+                break;
+            case FieldType::Float:
+            case FieldType::DateTime:
+                destino = QVariant(v.real);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    void leTextos(const Celula *celulas, std::vector<QVariant> &valores) const
     {
         for (size_t c = 0; c < m_campos.size(); ++c)
-            if (m_texto[c] >= 0 && textos[m_texto[c]])
-                valores[static_cast<size_t>(m_campos[c]->index())] = m_lidos[c].le(textos[m_texto[c]]);
+            if (m_campos[c]->isTextType() && tem(celulas, c))
+                valores[static_cast<size_t>(m_campos[c]->index())] = m_lidos[c].le(celulas[m_palavras + c].texto);
+    }
+    // Every value of a row, for the rows with more than one version.
+    std::vector<QVariant> valores(size_t inicio) const
+    {
+        std::vector<QVariant> v;
+        leNumeros(celulas(inicio), v);
+        leTextos(celulas(inicio), v);
+        return v;
     }
 
 private:
+    void aumentaTabela(size_t n)
+    {
+        auto nova = std::make_unique_for_overwrite<Celula[]>(n);
+        if (m_usadas)
+            std::memcpy(nova.get(), m_tabela.get(), std::min(m_usadas, m_capacidadeTabela) * sizeof(Celula));
+        m_tabela = std::move(nova);
+        m_capacidadeTabela = n;
+    }
+    Registro *registro(size_t i)
+    {
+        return std::launder(reinterpret_cast<Registro *>(m_memoria.get() + i * sizeof(Registro)));
+    }
+
     QByteArray m_bytes;
+    qsizetype m_bytesAntes = 0;
+    std::unique_ptr<char[]> m_decodificados;
+    size_t m_capacidadeDecodificados = 0;
     std::vector<const Field *> m_campos;
-    std::vector<int> m_texto;
-    std::vector<int> m_textoDoSlot;
-    size_t m_porLinha = 0;
-    std::vector<const char *> m_tabela;
+    std::vector<int> m_campoDoSlot;
+    size_t m_vagas = 0;
+    std::unique_ptr<Celula[]> m_tabela;
+    size_t m_capacidadeTabela = 0;
+    size_t m_usadas = 0; // cells of the rows read
+    std::vector<Linha> m_linhas;
     mutable std::vector<ValoresLidos> m_lidos;
     std::uint64_t m_textos = 0;
+    std::unique_ptr<std::byte[]> m_memoria;
+    size_t m_capacidade = 0; // rows m_memoria has room for
+    size_t m_feitos = 0; // rows made there
 };
 
 // Writes a text the file holds as it was read, the way the writer writes the value it reads as,
@@ -731,11 +882,520 @@ bool escreveTextoLido(Escritor &e, const Field &campo, const char *bruto)
     return true;
 }
 
+// ---- reading the packet's parts ----
+
+size_t linhasPrevistas(qsizetype bytes)
+{
+    return static_cast<size_t>(bytes / 200 + 16);
+}
+
+// What METADATA says: the fields' names as the file spells them, the next ID and the change log.
+struct Cabecalho
+{
+    std::vector<QByteArray> nomes;
+    qint64 autoInc = 1;
+    std::vector<qint64> numeros; // CHANGE_LOG, three numbers an entry
+};
+
+Cabecalho leCabecalho(const pugi::xml_node raiz, const std::vector<const Field *> &campos)
+{
+    const pugi::xml_node meta = raiz.child("METADATA");
+    const pugi::xml_node camposXml = meta.child("FIELDS");
+    if (!raiz || !meta || !camposXml)
+        invalido(QStringLiteral("faltam DATAPACKET, METADATA ou FIELDS"));
+
+    Cabecalho c;
+    size_t n = 0;
+    for (pugi::xml_node f = camposXml.child("FIELD"); f; f = f.next_sibling("FIELD"), ++n) {
+        const QString nome = QString::fromUtf8(f.attribute("attrname").value());
+        const QString tipo = QString::fromUtf8(f.attribute("fieldtype").value());
+        QString sub = QString::fromUtf8(f.attribute("SUBTYPE").value());
+        if (sub.isEmpty())
+            sub = QString::fromUtf8(f.attribute("subtype").value());
+        if (n >= campos.size() || campos[n]->fieldName().compare(nome, Qt::CaseInsensitive) != 0
+            || !tipoCompativel(campos[n]->dataType(), tipo, sub))
+            throw Erro(QStringLiteral("O pacote de dados declara outros campos (%1 %2)").arg(nome, tipo));
+        c.nomes.push_back(nome.toUtf8());
+    }
+    if (n != campos.size())
+        throw Erro(
+            QStringLiteral("O pacote de dados declara outros campos (%1 em vez de %2)").arg(n).arg(campos.size()));
+
+    const pugi::xml_node params = meta.child("PARAMS");
+    if (const pugi::xml_attribute a = params.attribute("AUTOINCVALUE"); a && !leInteiro(a.value(), c.autoInc))
+        invalido(QStringLiteral("AUTOINCVALUE"));
+    const char *p = params.attribute("CHANGE_LOG").value();
+    const char *fimLog = p + std::strlen(p);
+    while (*p) {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+            ++p;
+        if (!*p)
+            break;
+        // Up to 18 digits cannot overflow: read here; anything else as from_chars reads it.
+        qint64 v = 0;
+        const char *q = p;
+        while (*q >= '0' && *q <= '9' && q - p < 18)
+            v = v * 10 + (*q++ - '0');
+        if (q == p || (*q >= '0' && *q <= '9')) {
+            const auto r = std::from_chars(p, fimLog, v);
+            if (r.ec != std::errc())
+                invalido(QStringLiteral("CHANGE_LOG"));
+            q = r.ptr;
+        }
+        c.numeros.push_back(v);
+        p = q;
+    }
+    if (c.numeros.size() % 3)
+        invalido(QStringLiteral("CHANGE_LOG"));
+    return c;
+}
+
+// Up to nine digits after an optional minus sign, as leInteiro reads them.
+inline bool inteiroCurto(const char *s, int &n)
+{
+    const bool negativo = *s == '-';
+    if (negativo)
+        ++s;
+    int v = 0;
+    int i = 0;
+    for (; s[i] >= '0' && s[i] <= '9'; ++i) {
+        if (i == 9)
+            return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    if (i == 0 || s[i])
+        return false;
+    n = negativo ? -v : v;
+    return true;
+}
+
+// Turns the ROW elements, one attribute at a time, into cells: numbers read at once, texts left
+// where the packet holds them (ended and decoded there).
+class LeituraDeLinhas
+{
+public:
+    LeituraDeLinhas(PacoteLido &pacote, const std::vector<const Field *> &campos, size_t previstas)
+        : m_pacote(pacote)
+        , m_campos(campos)
+        , m_palavras(pacote.palavras())
+    {
+        pacote.linhas().clear();
+        pacote.linhas().reserve(previstas);
+        pacote.limpaCelulas(previstas);
+        for (const Field *f : campos)
+            m_tipos.push_back(f->isTextType() ? FieldType::String : f->dataType());
+    }
+
+    void novaLinha()
+    {
+        const size_t inicio = m_pacote.novaLinha();
+        m_pacote.linhas().push_back({ inicio });
+        m_atual = m_pacote.celulasParaEscrever(inicio);
+    }
+    void rowState(const char *valor)
+    {
+        qint64 s = 0;
+        if (int n = 0; inteiroCurto(valor, n))
+            s = n;
+        else if (!leInteiro(valor, s))
+            invalido(QStringLiteral("RowState"));
+        m_pacote.linhas().back().rowState = static_cast<int>(s & 0xff);
+    }
+    void atributo(size_t c, const char *bruto)
+    {
+        m_atual[c / 64].bits |= std::uint64_t(1) << (c % 64);
+        Celula &destino = m_atual[m_palavras + c];
+        switch (m_tipos[c]) {
+        case FieldType::AutoInc:
+        case FieldType::Integer:
+            if (int n = 0; inteiroCurto(bruto, n))
+                destino.inteiro = n;
+            else
+                destino.inteiro = comoInteiro(leValor(*m_campos[c], bruto));
+            return;
+        case FieldType::SmallInt:
+            destino.inteiro = comoInteiro(leValor(*m_campos[c], bruto));
+            return;
+        case FieldType::Float:
+            if (double d = 0; leDecimalCurto(bruto, d))
+                destino.real = d;
+            else
+                destino.real = comoDouble(leValor(*m_campos[c], bruto));
+            return;
+        case FieldType::DateTime:
+            // The rows of a day repeat their date.
+            if (!m_ultimaData || std::strcmp(m_ultimaData, bruto) != 0) {
+                m_ultimaDataLida = comoDouble(leValor(*m_campos[c], bruto));
+                m_ultimaData = bruto;
+            }
+            destino.real = m_ultimaDataLida;
+            return;
+        default:
+            destino.texto = bruto;
+            return;
+        }
+    }
+
+private:
+    PacoteLido &m_pacote;
+    const std::vector<const Field *> &m_campos;
+    size_t m_palavras;
+    std::vector<FieldType> m_tipos; // texts all as String
+    Celula *m_atual = nullptr;
+    const char *m_ultimaData = nullptr;
+    double m_ultimaDataLida = 0;
+};
+
+// Reads ROWDATA straight from the bytes when every row has exactly the shape the writer gives it:
+// `<ROW`, an optional RowState first, then ` NAME="value"` in field order, `/>`, nothing between
+// rows; values of printable ASCII with the writer's five escapes. Anything else (other spacing, line
+// ends, attributes out of order or unknown, other references) is left to the general reader, which
+// reads such rows the same way pugixml parses them. Values are ended in place; a value with
+// references is decoded into a buffer of the packet, so the bytes can be put back as they were.
+class LeitorDireto
+{
+public:
+    LeitorDireto(char *inicio, char *fim, const std::vector<QByteArray> &prefixos, char *decodificados)
+        : m_inicio(inicio)
+        , m_fim(fim)
+        , m_prefixos(prefixos)
+        , m_decodificados(decodificados)
+        , m_escrito(inicio)
+    {
+#if defined(__SSE2__)
+        // Each name of up to 16 bytes compared in one step (the closing tags after m_fim leave room
+        // to read 16 bytes from before it).
+        for (const QByteArray &prefixo : prefixos) {
+            Molde &m = m_moldes.emplace_back();
+            if (prefixo.size() > 16)
+                continue;
+            char b[16] = {};
+            std::memcpy(b, prefixo.constData(), static_cast<size_t>(prefixo.size()));
+            m.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
+            m.mascara = static_cast<int>((1u << prefixo.size()) - 1);
+        }
+#endif
+    }
+
+    // With leitura == nullptr only checks the shape. False on a shape it does not take.
+    bool percorre(LeituraDeLinhas *leitura)
+    {
+        static constexpr char kEstado[] = " RowState=\"";
+        constexpr size_t kTamEstado = sizeof(kEstado) - 1;
+        m_escrito = m_inicio;
+        char *p = m_inicio;
+        char *saida = m_decodificados;
+        while (p < m_fim) {
+            if (m_fim - p < 6 || std::memcmp(p, "<ROW", 4) != 0)
+                return false;
+            p += 4;
+            if (leitura)
+                leitura->novaLinha();
+            size_t proximo = 0;
+            bool primeiro = true;
+            for (;;) {
+                if (*p == '/') {
+                    if (p[1] != '>')
+                        return false;
+                    p += 2;
+                    break;
+                }
+                if (*p != ' ')
+                    return false;
+                size_t campo = m_prefixos.size(); // RowState
+                if (primeiro && static_cast<size_t>(m_fim - p) > kTamEstado
+                    && std::memcmp(p, kEstado, kTamEstado) == 0) {
+                    p += kTamEstado;
+                } else {
+                    campo = proximo;
+                    while (campo < m_prefixos.size() && !comeca(p, campo))
+                        ++campo;
+                    if (campo == m_prefixos.size())
+                        return false;
+                    p += m_prefixos[campo].size();
+                    proximo = campo + 1;
+                }
+                primeiro = false;
+                char *valor = p;
+                p = corrida(p);
+                if (*p == '&') {
+                    // Decoded apart: the general reader must find the bytes untouched.
+                    char *d = saida;
+                    if (leitura) {
+                        d = copia(d, valor, p);
+                        valor = saida;
+                    }
+                    for (;;) {
+                        char *q = corrida(p);
+                        if (leitura)
+                            d = copia(d, p, q);
+                        p = q;
+                        if (*p != '&')
+                            break;
+                        if (!referencia(p, leitura ? &d : nullptr))
+                            return false;
+                    }
+                    if (*p != '"')
+                        return false;
+                    if (leitura) {
+                        *d++ = '\0';
+                        saida = d;
+                    }
+                } else if (*p != '"') {
+                    return false;
+                } else if (leitura) {
+                    *p = '\0';
+                    m_escrito = p + 1;
+                }
+                ++p;
+                if (leitura) {
+                    if (campo == m_prefixos.size())
+                        leitura->rowState(valor);
+                    else
+                        leitura->atributo(campo, valor);
+                }
+            }
+        }
+        return p == m_fim;
+    }
+    // Puts back the quotes a reading ended values with.
+    void restaura()
+    {
+        std::replace(m_inicio, m_escrito, '\0', '"');
+        m_escrito = m_inicio;
+    }
+
+private:
+    bool comeca(const char *p, size_t campo) const
+    {
+#if defined(__SSE2__)
+        // A name that matches ends before m_fim: it holds no '<'.
+        if (const int m = m_moldes[campo].mascara) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, m_moldes[campo].bytes)) & m) == m;
+        }
+#endif
+        const QByteArray &prefixo = m_prefixos[campo];
+        const qsizetype n = prefixo.size();
+        if (m_fim - p <= n)
+            return false;
+        const char *c = prefixo.constData();
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p + i, 8);
+            std::memcpy(&b, c + i, 8);
+            if (a != b)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (p[i] != c[i])
+                return false;
+        return true;
+    }
+    // Copies [de, ate) to d, 16 bytes at a time: up to 15 bytes past the end are written too (the
+    // buffer of decoded texts has that room; a later copy or the ending zero writes over them) and
+    // read (the closing tags after m_fim give that room). Returns d's new end.
+    static char *copia(char *d, const char *de, const char *ate)
+    {
+#if defined(__SSE2__)
+        for (const char *q = de; q < ate; q += 16, d += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+        return d - ((16 - (ate - de) % 16) % 16);
+#else
+        std::memcpy(d, de, static_cast<size_t>(ate - de));
+        return d + (ate - de);
+#endif
+    }
+    // The end of a run of bytes kept as they are. Stops at m_fim at the latest ('<' of the closing
+    // tags), so reading 16 bytes from before it stays within the packet.
+    static char *corrida(char *p)
+    {
+#if defined(__SSE2__)
+        const __m128i espaco = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7f), aspas = _mm_set1_epi8('"'),
+                      e = _mm_set1_epi8('&'), menor = _mm_set1_epi8('<'), maior = _mm_set1_epi8('>');
+        for (;;) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            // Signed compare: bytes from 0x80 up count as below the blank.
+            const __m128i fora = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, espaco), _mm_cmpeq_epi8(v, del)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, aspas), _mm_cmpeq_epi8(v, e)),
+                    _mm_or_si128(_mm_cmpeq_epi8(v, menor), _mm_cmpeq_epi8(v, maior))));
+            if (const int m = _mm_movemask_epi8(fora))
+                return p + __builtin_ctz(static_cast<unsigned>(m));
+            p += 16;
+        }
+#else
+        while (kSimples[static_cast<unsigned char>(*p)])
+            ++p;
+        return p;
+#endif
+    }
+    // One of &amp; &lt; &gt; &quot; or a decimal reference to a character XML carries, written as
+    // UTF-8 the way pugixml writes it.
+    bool referencia(char *&p, char **d) const
+    {
+        static constexpr std::pair<const char *, char> kNomes[]
+            = { { "&amp;", '&' }, { "&lt;", '<' }, { "&gt;", '>' }, { "&quot;", '"' } };
+        for (const auto &[nome, c] : kNomes) {
+            const size_t n = std::strlen(nome);
+            if (static_cast<size_t>(m_fim - p) > n && std::memcmp(p, nome, n) == 0) {
+                if (d)
+                    *(*d)++ = c;
+                p += n;
+                return true;
+            }
+        }
+        if (p[1] != '#' || p[2] < '1' || p[2] > '9')
+            return false;
+        const char *q = p + 2;
+        std::uint32_t ponto = 0;
+        for (int i = 0; *q >= '0' && *q <= '9'; ++q, ++i) {
+            if (i == 7)
+                return false;
+            ponto = ponto * 10 + static_cast<std::uint32_t>(*q - '0');
+        }
+        if (*q != ';' || ponto > 0x10ffff || (ponto >= 0xd800 && ponto <= 0xdfff))
+            return false;
+        p = const_cast<char *>(q) + 1;
+        if (!d)
+            return true;
+        char *&o = *d;
+        if (ponto < 0x80) {
+            *o++ = static_cast<char>(ponto);
+        } else if (ponto < 0x800) {
+            *o++ = static_cast<char>(0xc0 | ponto >> 6);
+            *o++ = static_cast<char>(0x80 | (ponto & 0x3f));
+        } else if (ponto < 0x10000) {
+            *o++ = static_cast<char>(0xe0 | ponto >> 12);
+            *o++ = static_cast<char>(0x80 | (ponto >> 6 & 0x3f));
+            *o++ = static_cast<char>(0x80 | (ponto & 0x3f));
+        } else {
+            *o++ = static_cast<char>(0xf0 | ponto >> 18);
+            *o++ = static_cast<char>(0x80 | (ponto >> 12 & 0x3f));
+            *o++ = static_cast<char>(0x80 | (ponto >> 6 & 0x3f));
+            *o++ = static_cast<char>(0x80 | (ponto & 0x3f));
+        }
+        return true;
+    }
+
+    char *m_inicio;
+    char *m_fim;
+    const std::vector<QByteArray> &m_prefixos;
+#if defined(__SSE2__)
+    struct Molde
+    {
+        __m128i bytes;
+        int mascara = 0; // one bit per byte of the name; 0 for longer names
+    };
+    std::vector<Molde> m_moldes;
+#endif
+    char *m_decodificados;
+    char *m_escrito; // the reading ended values before this
+};
+
+// A field name the direct reader matches byte for byte (no escapes, never taken for RowState).
+bool nomeSimples(const char *nome)
+{
+    if (!*nome || qstricmp(nome, "RowState") == 0)
+        return false;
+    for (; *nome; ++nome)
+        if (!std::isalnum(static_cast<unsigned char>(*nome)) && *nome != '_')
+            return false;
+    return true;
+}
+
+// The direct reader over a packet in the writer's layout: METADATA is parsed by pugixml on a copy of
+// everything before the rows, ROWDATA is read by LeitorDireto. False, with the packet's bytes as
+// they came, for any other layout. An error is raised only when the general reader raises the same:
+// the file must then be one that pugixml parses whole.
+bool leDireto(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabecalho &cabecalho)
+{
+    static constexpr std::string_view kAbre = "<ROWDATA>";
+    static constexpr std::string_view kFecha = "</ROWDATA></DATAPACKET>";
+    QByteArray &bytes = pacote.bytes();
+    const std::string_view todo(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!todo.ends_with(kFecha))
+        return false;
+    const size_t abre = todo.find(kAbre);
+    const size_t inicio = abre + kAbre.size();
+    const size_t fim = todo.size() - kFecha.size();
+    if (abre == std::string_view::npos || inicio > fim || todo.substr(0, inicio).find('\0') != std::string_view::npos)
+        return false;
+
+    std::string cabeca(todo.substr(0, inicio));
+    cabeca += kFecha;
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(cabeca.data(), cabeca.size(), pugi::parse_default, pugi::encoding_utf8))
+        return false;
+    const pugi::xml_node raiz = doc.child("DATAPACKET");
+    if (!raiz || raiz != doc.last_child() || raiz.child("ROWDATA") != raiz.last_child()
+        || raiz.last_child().first_child())
+        return false;
+    std::vector<QByteArray> prefixos;
+    for (pugi::xml_node f = raiz.child("METADATA").child("FIELDS").child("FIELD"); f; f = f.next_sibling("FIELD")) {
+        const char *nome = f.attribute("attrname").value();
+        if (!nomeSimples(nome))
+            return false;
+        prefixos.push_back(" " + QByteArray(nome) + "=\"");
+    }
+
+    char *dados = bytes.data(); // detaches a shared packet before any pointer into it is kept
+    LeitorDireto leitor(dados + inicio, dados + fim, prefixos, pacote.decodificados(fim - inicio + 17));
+    try {
+        cabecalho = leCabecalho(raiz, campos);
+        LeituraDeLinhas leitura(pacote, campos, linhasPrevistas(bytes.size()));
+        if (!leitor.percorre(&leitura)) {
+            leitor.restaura();
+            return false;
+        }
+    } catch (const Erro &) {
+        // The general reader raises it too when the whole file parses.
+        leitor.restaura();
+        if (!leitor.percorre(nullptr))
+            return false;
+        throw;
+    }
+    return true;
+}
+
+// Every packet pugixml parses: the document in place, the rows walked in it.
+void leGeral(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabecalho &cabecalho)
+{
+    pugi::xml_document doc;
+    // Parsed in place: the bytes are copied only when the caller still shares them. The texts of the
+    // rows stay there, decoded and ended in place, after the document goes.
+    const pugi::xml_parse_result ok = doc.load_buffer_inplace(
+        pacote.bytes().data(), static_cast<size_t>(pacote.bytes().size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!ok)
+        invalido(QString::fromUtf8(ok.description()));
+    const pugi::xml_node raiz = doc.child("DATAPACKET");
+    cabecalho = leCabecalho(raiz, campos);
+    const Nomes nomesLidos(cabecalho.nomes);
+    LeituraDeLinhas leitura(pacote, campos, linhasPrevistas(pacote.bytes().size()));
+    for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
+        leitura.novaLinha();
+        size_t proximo = 0;
+        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+            const char *nome = a.name();
+            const size_t c = nomesLidos.campo(nome, proximo);
+            if (c == campos.size()) {
+                if (std::strcmp(nome, "RowState") == 0)
+                    leitura.rowState(a.value());
+                continue; // RowState, or an attribute of no declared field
+            }
+            proximo = c + 1;
+            leitura.atributo(c, a.value());
+        }
+    }
+}
+
 } // namespace
 
 void Registro::decodifica() const
 {
     const OrigemPacote *o = origem;
+    if (m_valores.empty())
+        o->leNumeros(*this, m_valores);
     origem = nullptr;
     o->decodifica(*this, m_valores);
 }
@@ -875,27 +1535,32 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
                 w.caractere('"');
             }
         };
-        // A row whose texts are still in the packet writes them from there, without reading them in.
+        // A row still in its packet writes its cells, without reading its values in.
         auto atributosPendentes = [&](Escritor &w, const Registro &r) {
             const auto &origem = static_cast<const PacoteLido &>(*r.origem);
-            const std::vector<QVariant> &valores = r.valoresLidos();
             for (size_t c = 0; c < campos.size(); ++c) {
                 const Field &campo = *campos[c];
-                if (!campo.isTextType()) {
-                    const QVariant &v = valores[static_cast<size_t>(campo.index())];
-                    if (!v.isValid())
-                        continue;
-                    w.bytes(prefixos[c]);
-                    escreveValor(w, campo, v);
-                    w.caractere('"');
-                    continue;
-                }
-                const char *bruto = origem.bruto(r, static_cast<size_t>(campo.index()));
-                if (!bruto)
+                const Celula *v = origem.celula(r, static_cast<size_t>(campo.index()));
+                if (!v)
                     continue;
                 w.bytes(prefixos[c]);
-                if (!escreveTextoLido(w, campo, bruto))
-                    escreveValor(w, campo, leValor(campo, bruto));
+                switch (campo.dataType()) {
+                case FieldType::AutoInc:
+                case FieldType::SmallInt:
+                case FieldType::Integer:
+                    w.inteiro(v->inteiro);
+                    break;
+                case FieldType::Float:
+                    w.real(v->real);
+                    break;
+                case FieldType::DateTime:
+                    w.dataHora(v->real);
+                    break;
+                default:
+                    if (!escreveTextoLido(w, campo, v->texto))
+                        escreveValor(w, campo, leValor(campo, v->texto));
+                    break;
+                }
                 w.caractere('"');
             }
         };
@@ -934,205 +1599,131 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
     }
 }
 
-void DataPacket::read(ClientDataSet &ds, QByteArray packet)
+bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
 {
     const auto campos = ds.dataFields();
-    auto pacote = std::make_unique<PacoteLido>(std::move(packet), campos, ds.fieldCount());
-    pugi::xml_document doc;
-    // Parsed in place: the bytes are copied only when the caller still shares them. The texts of the
-    // rows stay there, decoded and ended in place, after the document goes.
-    const pugi::xml_parse_result ok = doc.load_buffer_inplace(
-        pacote->bytes().data(), static_cast<size_t>(pacote->bytes().size()), pugi::parse_default, pugi::encoding_utf8);
-    if (!ok)
-        invalido(QString::fromUtf8(ok.description()));
-    const pugi::xml_node raiz = doc.child("DATAPACKET");
-    const pugi::xml_node meta = raiz.child("METADATA");
-    const pugi::xml_node camposXml = meta.child("FIELDS");
-    if (!raiz || !meta || !camposXml)
-        invalido(QStringLiteral("faltam DATAPACKET, METADATA ou FIELDS"));
-
-    std::vector<QByteArray> nomes;
-    size_t n = 0;
-    for (pugi::xml_node f = camposXml.child("FIELD"); f; f = f.next_sibling("FIELD"), ++n) {
-        const QString nome = QString::fromUtf8(f.attribute("attrname").value());
-        const QString tipo = QString::fromUtf8(f.attribute("fieldtype").value());
-        QString sub = QString::fromUtf8(f.attribute("SUBTYPE").value());
-        if (sub.isEmpty())
-            sub = QString::fromUtf8(f.attribute("subtype").value());
-        if (n >= campos.size() || campos[n]->fieldName().compare(nome, Qt::CaseInsensitive) != 0
-            || !tipoCompativel(campos[n]->dataType(), tipo, sub))
-            throw Erro(QStringLiteral("O pacote de dados declara outros campos (%1 %2)").arg(nome, tipo));
-        nomes.push_back(nome.toUtf8());
-    }
-    if (n != campos.size())
-        throw Erro(
-            QStringLiteral("O pacote de dados declara outros campos (%1 em vez de %2)").arg(n).arg(campos.size()));
-    const Nomes nomesLidos(std::move(nomes));
-
-    const pugi::xml_node params = meta.child("PARAMS");
-    qint64 autoInc = 1;
-    if (const pugi::xml_attribute a = params.attribute("AUTOINCVALUE"); a && !leInteiro(a.value(), autoInc))
-        invalido(QStringLiteral("AUTOINCVALUE"));
-    std::vector<qint64> numeros;
-    {
-        const char *p = params.attribute("CHANGE_LOG").value();
-        const char *fimLog = p + std::strlen(p);
-        while (*p) {
-            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
-                ++p;
-            if (!*p)
-                break;
-            qint64 v = 0;
-            const auto r = std::from_chars(p, fimLog, v);
-            if (r.ec != std::errc())
-                invalido(QStringLiteral("CHANGE_LOG"));
-            numeros.push_back(v);
-            p = r.ptr;
-        }
-        if (numeros.size() % 3)
-            invalido(QStringLiteral("CHANGE_LOG"));
-    }
-
-    // Rows of ROWDATA, with their numbers as written; their texts are read below only for rows with
-    // more than one version.
-    std::vector<Linha> linhas;
-    linhas.reserve(static_cast<size_t>(pacote->bytes().size() / 200 + 16));
-    pacote->tabela().reserve(linhas.capacity() * pacote->porLinha());
-    const char *ultimaData = nullptr; // the rows of a day repeat their date
-    QVariant ultimaDataLida;
-    for (pugi::xml_node row = raiz.child("ROWDATA").child("ROW"); row; row = row.next_sibling("ROW")) {
-        Linha &l = linhas.emplace_back();
-        l.registro = std::make_unique<Registro>();
-        std::vector<const char *> &tabela = pacote->tabela();
-        const size_t inicioTextos = tabela.size();
-        tabela.resize(inicioTextos + pacote->porLinha(), nullptr);
-        std::vector<QVariant> &valores = l.valores();
-        valores.resize(static_cast<size_t>(ds.fieldCount()));
-        size_t proximo = 0;
-        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-            const char *nome = a.name();
-            const size_t c = nomesLidos.campo(nome, proximo);
-            if (c == campos.size()) {
-                if (std::strcmp(nome, "RowState") == 0) {
-                    qint64 s = 0;
-                    if (!leInteiro(a.value(), s))
-                        invalido(QStringLiteral("RowState"));
-                    l.rowState = static_cast<int>(s & 0xff);
-                }
-                continue; // RowState, or an attribute of no declared field
-            }
-            proximo = c + 1;
-            l.marca(c);
-            const Field &campo = *campos[c];
-            if (const int t = pacote->texto(c); t >= 0) {
-                tabela[inicioTextos + static_cast<size_t>(t)] = a.value();
-                continue;
-            }
-            QVariant &destino = valores[static_cast<size_t>(campo.index())];
-            const char *bruto = a.value();
-            if (campo.dataType() != FieldType::DateTime) {
-                destino = leValor(campo, bruto);
-            } else {
-                if (!ultimaData || std::strcmp(ultimaData, bruto) != 0) {
-                    ultimaDataLida = leValor(campo, bruto);
-                    ultimaData = bruto;
-                }
-                destino = ultimaDataLida;
-            }
-        }
-    }
+    // The packet object of the last load is used again, with the memory it kept.
+    if (!ds.m_origem)
+        ds.m_origem = std::make_unique<PacoteLido>();
+    auto &pacote = static_cast<PacoteLido &>(*ds.m_origem);
+    pacote.recomeca(std::move(packet), campos, ds.fieldCount());
+    Cabecalho cabecalho;
+    const bool direto = leitor == LeitorPacote::Qualquer && leDireto(pacote, campos, cabecalho);
+    if (!direto)
+        leGeral(pacote, campos, cabecalho);
+    const std::vector<qint64> &numeros = cabecalho.numeros;
+    const qint64 autoInc = cabecalho.autoInc;
+    std::vector<Linha> &linhas = pacote.linhas();
 
     // The change log: which version replaced which, which rows were inserted or deleted.
     const size_t total = linhas.size();
-    std::vector<int> anterior(total, 0), seguinte(total, 0);
-    std::vector<quint64> seqInsercao(total, 0), seqApagado(total, 0), seqSubstituida(total, 0);
-    auto indice = [&](qint64 numero) -> int {
+    auto indice = [&](qint64 numero) -> Linha & {
         if (numero < 1 || numero > static_cast<qint64>(total))
             invalido(QStringLiteral("CHANGE_LOG aponta a linha %1").arg(numero));
-        return static_cast<int>(numero - 1);
+        return linhas[static_cast<size_t>(numero - 1)];
     };
+    bool versoes = false;
     for (size_t t = 0; t < numeros.size(); t += 3) {
         const quint64 seq = t / 3 + 1;
         const int tipo = static_cast<int>(numeros[t + 2]);
-        const int a = indice(numeros[t]);
+        Linha &a = indice(numeros[t]);
         if (tipo & 8) {
-            const int b = indice(numeros[t + 1]);
-            if (b >= a || seguinte[static_cast<size_t>(b)] || anterior[static_cast<size_t>(a)])
+            Linha &b = indice(numeros[t + 1]);
+            if (numeros[t + 1] >= numeros[t] || b.seguinte || a.anterior)
                 invalido(QStringLiteral("CHANGE_LOG com versões fora de ordem"));
-            anterior[static_cast<size_t>(a)] = b + 1;
-            seguinte[static_cast<size_t>(b)] = a + 1;
-            seqSubstituida[static_cast<size_t>(b)] = seq;
+            a.anterior = static_cast<int>(numeros[t + 1]);
+            b.seguinte = static_cast<int>(numeros[t]);
+            b.seqSubstituida = seq;
+            versoes = true;
         }
         if (tipo & 4)
-            seqInsercao[static_cast<size_t>(a)] = seq;
+            a.seqInsercao = seq;
         if (tipo & 2)
-            seqApagado[static_cast<size_t>(a)] = seq;
+            a.seqApagado = seq;
     }
     // Rows written without a change log still say what they are.
-    for (size_t i = 0; i < total; ++i) {
-        if (linhas[i].rowState < 0)
+    size_t raizes = 0;
+    for (Linha &l : linhas) {
+        raizes += l.anterior == 0;
+        if (l.rowState < 0)
             continue;
-        if ((linhas[i].rowState & 2) && !seqApagado[i])
-            seqApagado[i] = numeros.size() / 3 + 1;
-        if ((linhas[i].rowState & 4) && !seqInsercao[i] && !anterior[i])
-            seqInsercao[i] = numeros.size() / 3 + 1;
+        if ((l.rowState & 2) && !l.seqApagado)
+            l.seqApagado = numeros.size() / 3 + 1;
+        if ((l.rowState & 4) && !l.seqInsercao && !l.anterior)
+            l.seqInsercao = numeros.size() / 3 + 1;
     }
 
-    // Rows of one version keep their texts in the packet; the versions of the others are read whole.
-    for (size_t i = 0; i < total; ++i)
-        if (anterior[i] || seguinte[i])
-            pacote->leTextos(pacote->textosDaLinha(i), linhas[i].valores());
+    // Rows of one version stay in the packet's cells; the versions of the others are read whole.
+    std::vector<std::vector<QVariant>> valoresDasVersoes(versoes ? total : 0);
+    for (size_t i = 0; i < valoresDasVersoes.size(); ++i)
+        if (linhas[i].anterior || linhas[i].seguinte)
+            valoresDasVersoes[i] = pacote.valores(linhas[i].inicio);
 
-    std::vector<std::unique_ptr<Registro>> store;
-    store.reserve(total);
+    // The rows stand in the packet's memory; the store's vector is the one of the last load.
+    pacote.reservaRegistros(raizes);
+    quint64 id = ds.takeRowIds(raizes);
+    std::vector<RegistroPtr> store = std::move(ds.store());
+    store.clear();
+    store.reserve(raizes);
+    std::vector<size_t> autoIncs;
+    for (const Field *f : campos)
+        if (f->dataType() == FieldType::AutoInc)
+            autoIncs.push_back(static_cast<size_t>(f->index()));
+    qint64 maiorId = 0;
     for (size_t i = 0; i < total; ++i) {
-        if (anterior[i])
+        const Linha &raiz = linhas[i];
+        if (raiz.anterior)
             continue; // a later version: part of its first version's row
-        std::unique_ptr<Registro> r = std::move(linhas[i].registro);
+        RegistroPtr r(pacote.novoRegistro());
+        r->id = r->seq = id++;
         size_t v = i;
-        const bool inserido = seqInsercao[i] != 0;
-        if (!seguinte[i]) {
-            r->origem = pacote.get();
-            r->textos = pacote->textosDaLinha(i);
-            r->prontos = pacote->prontos();
+        const bool inserido = raiz.seqInsercao != 0;
+        if (!raiz.seguinte) {
+            r->origem = &pacote;
+            r->celulas = pacote.celulas(raiz.inicio);
+            r->prontos = pacote.prontos();
         } else {
-            std::vector<QVariant> valores = std::move(r->valoresLidos());
-            while (seguinte[v]) {
-                r->historico.push_back(Versao { valores, seqSubstituida[v],
+            std::vector<QVariant> valores = std::move(valoresDasVersoes[i]);
+            while (linhas[v].seguinte) {
+                r->historico.push_back(Versao { valores, linhas[v].seqSubstituida,
                     static_cast<std::uint8_t>(r->historico.empty() ? (inserido ? 4 : 1) : 8) });
-                const size_t w = static_cast<size_t>(seguinte[v] - 1);
+                const size_t w = static_cast<size_t>(linhas[v].seguinte - 1);
                 // A field a later version leaves out keeps its value.
+                const Celula *celulas = pacote.celulas(linhas[w].inicio);
                 for (size_t c = 0; c < campos.size(); ++c) {
                     const size_t s = static_cast<size_t>(campos[c]->index());
-                    if (linhas[w].tem(c) && linhas[w].valores()[s].isValid())
-                        valores[s] = linhas[w].valores()[s];
+                    if (PacoteLido::tem(celulas, c))
+                        valores[s] = valoresDasVersoes[w][s];
                 }
                 v = w;
             }
+            valores.resize(static_cast<size_t>(ds.fieldCount()));
             r->valoresLidos() = std::move(valores);
         }
         r->estado = inserido ? Registro::Estado::Inserido
                              : (r->historico.empty() ? Registro::Estado::Inalterado : Registro::Estado::Modificado);
-        r->seqInsercao = seqInsercao[i];
-        if (seqApagado[v]) {
+        r->seqInsercao = raiz.seqInsercao;
+        if (linhas[v].seqApagado) {
             r->apagado = true;
-            r->seqApagado = seqApagado[v];
+            r->seqApagado = linhas[v].seqApagado;
+        }
+        for (const size_t slot : autoIncs) {
+            qint64 n = 0;
+            bool nulo = false;
+            if (!r->inteiroLido(slot, n, nulo))
+                n = comoInteiro(r->valor(slot));
+            maiorId = std::max<qint64>(maiorId, nulo ? 0 : n);
         }
         store.push_back(std::move(r));
     }
 
-    qint64 maiorId = 0;
-    for (const Field *f : campos)
-        if (f->dataType() == FieldType::AutoInc)
-            for (const auto &r : store)
-                maiorId = std::max<qint64>(maiorId, comoInteiro(r->valor(static_cast<size_t>(f->index()))));
-    ds.m_origem = std::move(pacote);
-    ds.setStore(std::move(store));
+    ds.adoptStore(std::move(store));
     for (auto &r : ds.store())
         ds.calculate(*r);
     // The next value never falls back to one already given.
     ds.m_autoInc = static_cast<qint32>(std::clamp<qint64>(std::max<qint64>(autoInc, maiorId + 1), 1, 2147483647));
     ds.m_changeSeq = numeros.size() / 3 + 1;
+    return direto;
 }
 
 } // namespace dados

@@ -6,6 +6,10 @@ namespace dados {
 
 class ClientDataSet;
 
+// Which reader may read a packet's rows: the direct one where the packet has the writer's exact
+// layout (else the general one), or the general one alone (tests compare the two).
+enum class LeitorPacote { Qualquer, Geral };
+
 // The client dataset's XML data packet, plain XML variant:
 //
 //   <?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>
@@ -22,8 +26,9 @@ class DataPacket final
 {
 public:
     // Fails with Erro when the bytes are not a data packet or declare other fields than the
-    // dataset's; the dataset is then left as it was.
-    static void read(ClientDataSet &dataSet, QByteArray packet);
+    // dataset's; the dataset is then left as it was. Both readers give the same rows and the same
+    // errors; true when the direct reader read the rows.
+    static bool read(ClientDataSet &dataSet, QByteArray packet, LeitorPacote leitor = LeitorPacote::Qualquer);
     static QByteArray write(const ClientDataSet &dataSet);
     // Into a buffer that a later save can use again without allocating.
     static void write(const ClientDataSet &dataSet, QByteArray &packet);

@@ -126,24 +126,20 @@ bool DataSet::hasCalculatedFields() const
         m_fields.begin(), m_fields.end(), [](const auto &f) { return f->fieldKind() == FieldKind::Calculated; });
 }
 
+void LiberaRegistro::operator()(Registro *registro) const noexcept
+{
+    if (!registro->emBloco)
+        delete registro;
+}
+
 Registro &DataSet::newRecord()
 {
-    auto r = std::make_unique<Registro>();
+    RegistroPtr r(new Registro);
     r->id = m_nextId++;
     r->seq = r->id;
     r->valores().resize(m_fields.size());
     m_store.push_back(std::move(r));
     return *m_store.back();
-}
-
-void DataSet::setStore(std::vector<std::unique_ptr<Registro>> rows)
-{
-    for (auto &r : rows) {
-        r->id = m_nextId++;
-        r->seq = r->id;
-        r->valoresLidos().resize(m_fields.size());
-    }
-    m_store = std::move(rows);
 }
 
 void DataSet::setIndexField(const QString &name)
@@ -309,32 +305,42 @@ void DataSet::rebuildView()
 {
     m_view.clear();
     m_view.reserve(m_store.size());
-    for (const auto &r : m_store)
-        if (passesFilter(*r))
-            m_view.push_back(r.get());
-    if (m_indexField < 0)
-        return;
+    // Whole-number keys (ORDEM) are read once, in the same pass, and sorted as numbers; nulls first.
+    const bool indexado = m_indexField >= 0;
     const size_t k = static_cast<size_t>(m_indexField);
-    // Whole-number keys (ORDEM) are read once and sorted as numbers; nulls first.
     std::vector<qint64> chaves;
-    chaves.reserve(m_view.size());
+    if (indexado)
+        chaves.reserve(m_store.size());
     qint64 menor = INT64_MAX, maior = INT64_MIN;
-    bool inteiros = true;
-    for (const Registro *r : m_view) {
-        const QVariant &v = r->valor(k);
-        if (!v.isValid()) {
+    bool inteiros = indexado;
+    for (const auto &r : m_store) {
+        if (!passesFilter(*r))
+            continue;
+        m_view.push_back(r.get());
+        if (!inteiros)
+            continue;
+        qint64 n = 0;
+        bool nulo = false;
+        if (!r->inteiroLido(k, n, nulo)) {
+            const QVariant &v = r->valor(k);
+            nulo = !v.isValid();
+            if (!nulo && v.typeId() != QMetaType::Int) {
+                inteiros = false;
+                continue;
+            }
+            if (!nulo)
+                n = *static_cast<const int *>(v.constData());
+        }
+        if (nulo) {
             chaves.push_back(INT64_MIN);
             continue;
         }
-        if (v.typeId() != QMetaType::Int) {
-            inteiros = false;
-            break;
-        }
-        const qint64 n = *static_cast<const int *>(v.constData());
         menor = std::min(menor, n);
         maior = std::max(maior, n);
         chaves.push_back(n);
     }
+    if (!indexado)
+        return;
     if (inteiros) {
         const size_t n = m_view.size();
         if (menor <= maior && static_cast<quint64>(maior - menor) <= 2 * n + 1024) {
@@ -689,7 +695,7 @@ void DataSet::startInsert(bool append)
     if (!active())
         throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
     checkBrowseMode();
-    m_buffer = std::make_unique<Registro>();
+    m_buffer = RegistroPtr(new Registro);
     m_buffer->valores().resize(m_fields.size());
     m_appending = append || m_view.empty();
     m_current = m_appending ? static_cast<int>(m_view.size()) : std::max(m_current, 0);
@@ -732,7 +738,7 @@ void DataSet::edit()
         insert();
         return;
     }
-    m_buffer = std::make_unique<Registro>();
+    m_buffer = RegistroPtr(new Registro);
     m_buffer->valores() = m_view[static_cast<size_t>(m_current)]->valores();
     m_modified = false;
     setState(DataSetState::Edit);

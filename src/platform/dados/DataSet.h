@@ -17,6 +17,13 @@ namespace dados {
 class FilterExpression;
 struct Registro;
 
+// Frees a row, unless it stands in a block of rows that the block's owner frees whole.
+struct LiberaRegistro
+{
+    void operator()(Registro *registro) const noexcept;
+};
+using RegistroPtr = std::unique_ptr<Registro, LiberaRegistro>;
+
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // What an onPostError handler answers: raise the failure, end the asking operation silently
@@ -183,10 +190,18 @@ protected:
     virtual void fieldsDeclared() { }
 
     // Row store, in store order; the view is rebuilt from it.
-    std::vector<std::unique_ptr<Registro>> &store() { return m_store; }
-    const std::vector<std::unique_ptr<Registro>> &store() const { return m_store; }
+    std::vector<RegistroPtr> &store() { return m_store; }
+    const std::vector<RegistroPtr> &store() const { return m_store; }
     Registro &newRecord();
-    void setStore(std::vector<std::unique_ptr<Registro>> rows);
+    // For a back end that numbers its rows as it makes them (id and seq): the first of n new ids.
+    quint64 takeRowIds(size_t n)
+    {
+        const quint64 primeiro = m_nextId;
+        m_nextId += n;
+        return primeiro;
+    }
+    // Rows numbered with takeRowIds, each with its values sized to every field or still pending.
+    void adoptStore(std::vector<RegistroPtr> rows) { m_store = std::move(rows); }
     // Index field for the view's order (ClientDataSet); empty for store order.
     void setIndexField(const QString &name);
     QString indexField() const;
@@ -224,9 +239,9 @@ private:
     void emitRow(int viewRow);
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<std::unique_ptr<Registro>> m_store;
+    std::vector<RegistroPtr> m_store;
     std::vector<Registro *> m_view;
-    std::unique_ptr<Registro> m_buffer; // the row being edited or inserted
+    RegistroPtr m_buffer; // the row being edited or inserted
     int m_current = -1; // row of the view; for an insert, where the new row will stand
     mutable int m_activeOverride = -1;
     mutable const Registro *m_calcRecord = nullptr;

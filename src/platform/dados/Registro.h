@@ -1,13 +1,13 @@
 #pragma once
 
+#include "OrigemPacote.h"
+
 #include <QVariant>
 
 #include <cstdint>
 #include <vector>
 
 namespace dados {
-
-class OrigemPacote;
 
 // Quick reads of the values a row keeps (int, double or QString), without QVariant's conversions.
 inline double comoDouble(const QVariant &v)
@@ -53,9 +53,9 @@ struct Registro
     Registro(const Registro &) = delete;
     Registro &operator=(const Registro &) = delete;
 
-    // The row's values. A row loaded from a data packet holds its numbers at once and reads its
-    // texts from the packet's element on the first access: most rows of a large store are never
-    // read between a load and the next one.
+    // The row's values. A row loaded from a data packet keeps them in the packet's cells: most rows
+    // of a large store are never read between a load and the next one. Its numbers become values on
+    // the first access, its texts when one of them is read.
     std::vector<QVariant> &valores()
     {
         if (origem)
@@ -71,11 +71,30 @@ struct Registro
     // One value; a row still in its packet decodes its texts only when the slot is one of them.
     const QVariant &valor(size_t slot) const
     {
-        if (origem && (slot >= 64 || !(prontos >> slot & 1)))
-            decodifica();
+        if (origem) {
+            if (m_valores.empty())
+                origem->leNumeros(*this, m_valores);
+            if (slot >= 64 || !(prontos >> slot & 1))
+                decodifica();
+        }
         return m_valores[slot];
     }
-    // The values as they are now, texts still in the packet when pendente().
+    // A whole-number slot straight from the cells of a row whose values were not read yet: false when
+    // that cannot be done (then read valor()); else the number, or nulo when the element had none.
+    bool inteiroLido(size_t slot, qint64 &n, bool &nulo) const
+    {
+        if (!origem || !m_valores.empty())
+            return false;
+        const int c = origem->celulaInteira(slot);
+        if (c < 0)
+            return false;
+        const auto campo = static_cast<size_t>(c);
+        nulo = !(celulas[campo / 64].bits >> (campo % 64) & 1);
+        if (!nulo)
+            n = celulas[origem->palavras() + campo].inteiro;
+        return true;
+    }
+    // The values as they are now: empty or with the texts still in the packet when pendente().
     std::vector<QVariant> &valoresLidos() const { return m_valores; }
     bool pendente() const { return origem != nullptr; }
 
@@ -85,6 +104,7 @@ struct Registro
     Estado estado = Estado::Inalterado;
     bool apagado = false; // deleted, kept for the change log
     bool descartado = false; // to be freed (a deleted row that was never saved)
+    bool emBloco = false; // stands in a block of rows that the block's owner frees whole
     quint64 seqInsercao = 0; // change sequence of the insert
     quint64 seqApagado = 0; // change sequence of the delete
     std::vector<Versao> historico; // earlier versions, original first
@@ -92,11 +112,11 @@ struct Registro
     // every change then writes the unchanged rows by copying.
     QByteArray pacote;
     std::uint8_t pacoteEstado = 0;
-    // The packet the texts are still in (it lives as long as the store) and the row's texts there,
-    // as the file spells them, one per text field (nullptr: not in the element).
+    // The packet the values are still in (it lives as long as the store) and the row's cells there:
+    // presence words, then one cell per field of the packet.
     mutable const OrigemPacote *origem = nullptr;
-    const char *const *textos = nullptr;
-    std::uint64_t prontos = 0; // slots (below 64) read already while the row is pendente()
+    const Celula *celulas = nullptr;
+    std::uint64_t prontos = 0; // slots (below 64) that the number cells fill
 
 private:
     void decodifica() const; // in DataPacket.cpp
