@@ -347,4 +347,72 @@ TEST_F(Banco, EsperaOutroProgramaQueEscreveNoArquivo)
     EXPECT_EQ(valorNoBanco("select TITULO from clips where CODIGO = '00000001'"), "ESPEROU");
 }
 
+// Without calculated fields the rows keep what was read until a value of theirs is asked for; a
+// large result spans several of the blocks they stand in, kept from one open to the next.
+TEST_F(Banco, MuitasLinhasLidasSobDemandaEntreAberturas)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(caminho.toUtf8().constData(), &db), SQLITE_OK);
+    sql(db,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+        "INSERT INTO clips (CODIGO, TIPO, TITULO, CUE_OUT, CLIENTE, DATA, VALIDADE) "
+        "SELECT printf('1%07d', i), 'ÁGUA', 'T' || i, i / 4.0, CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN '' "
+        "ELSE 'C' || i END, CASE WHEN i % 2 THEN '2024-09-16 00:00:00' ELSE 'sem data' END, i FROM n;");
+    sqlite3_close(db);
+
+    SqlQuery q;
+    q.setConnection(&conexao);
+    q.updateOptions().updateMode = SqlQuery::UpdateMode::WhereChanged;
+    q.addField("ID", FieldType::AutoInc);
+    q.addField("CODIGO", FieldType::WideString, 25);
+    q.addField("TIPO", FieldType::String, 3);
+    q.addField("TITULO", FieldType::WideString, 50);
+    q.addField("CUE_OUT", FieldType::Float);
+    q.addField("CLIENTE", FieldType::WideString, 100);
+    q.addField("DATA", FieldType::DateTime);
+    q.addField("VALIDADE", FieldType::SmallInt);
+    q.sql() = QStringList { "select * from clips order by codigo" };
+    q.open();
+    q.close();
+    q.open();
+    ASSERT_EQ(q.recordCount(), 9003);
+
+    const auto campo = [&](const char *nome) -> const dados::Field & { return q.fieldByName(nome); };
+    // Rows 3.. are the generated ones (i = row - 2), in code order.
+    for (const int linha : { 3, 4097, 4098, 4099, 8194, 9002 }) {
+        const int i = linha - 2;
+        SCOPED_TRACE(linha);
+        EXPECT_EQ(q.valueAt(linha, campo("CODIGO")).toString(), QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')));
+        EXPECT_EQ(q.valueAt(linha, campo("TIPO")).toString(), QStringLiteral("ÁGU"));
+        EXPECT_EQ(q.valueAt(linha, campo("CUE_OUT")).toDouble(), i / 4.0);
+        EXPECT_EQ(q.valueAt(linha, campo("VALIDADE")).toInt(), i);
+        const QVariant cliente = q.valueAt(linha, campo("CLIENTE"));
+        EXPECT_EQ(cliente.isValid(), i % 3 != 0);
+        EXPECT_EQ(cliente.toString(), i % 3 == 2 ? QStringLiteral("C%1").arg(i) : QString());
+        const QVariant data = q.valueAt(linha, campo("DATA"));
+        EXPECT_EQ(data.isValid(), i % 2 == 1) << "a text that is no date reads as null";
+        if (i % 2) {
+            EXPECT_EQ(data.toDouble(), DataHora::deQDate(QDate(2024, 9, 16)));
+        }
+    }
+
+    q.setFilter("CLIENTE = 'C8000'");
+    q.setFiltered(true);
+    ASSERT_EQ(q.recordCount(), 1);
+    q.setFiltered(false);
+    ASSERT_TRUE(q.locate("CODIGO", "10006000"));
+    q.edit();
+    q.fieldByName("TITULO").setAsString("NOVO");
+    q.post();
+    EXPECT_EQ(valorNoBanco("select TITULO from clips where CODIGO = '10006000'"), "NOVO");
+    q.refresh();
+    EXPECT_EQ(q.recordCount(), 9003);
+    EXPECT_EQ(q.fieldByName("CODIGO").asString(), "10006000");
+    EXPECT_EQ(q.fieldByName("TITULO").asString(), "NOVO");
+    q.last();
+    q.remove();
+    EXPECT_EQ(q.recordCount(), 9002);
+    EXPECT_EQ(valorNoBanco("select count(*) from clips"), "9002");
+}
+
 } // namespace

@@ -640,24 +640,10 @@ public:
         m_campos = std::move(campos);
         m_vagas = static_cast<size_t>(vagas);
         m_campoDoSlot.assign(m_vagas, -1);
-        m_palavras = std::max<size_t>(1, (m_campos.size() + 63) / 64);
-        m_inteiras.assign(m_vagas, -1);
-        m_textos = 0;
+        m_textos = marcaCampos(m_campos, m_vagas);
         for (size_t c = 0; c < m_campos.size(); ++c) {
             m_lidos.emplace_back(*m_campos[c]);
-            const size_t slot = static_cast<size_t>(m_campos[c]->index());
-            m_campoDoSlot[slot] = static_cast<int>(c);
-            switch (m_campos[c]->dataType()) {
-            case FieldType::AutoInc:
-            case FieldType::SmallInt:
-            case FieldType::Integer:
-                m_inteiras[slot] = static_cast<int>(c);
-                break;
-            default:
-                break;
-            }
-            if (m_campos[c]->isTextType() && slot < 64)
-                m_textos |= std::uint64_t(1) << slot;
+            m_campoDoSlot[static_cast<size_t>(m_campos[c]->index())] = static_cast<int>(c);
         }
     }
     void esvazia() override
@@ -749,26 +735,7 @@ public:
     }
     void leNumeros(const Celula *celulas, std::vector<QVariant> &valores) const
     {
-        valores.resize(std::max(valores.size(), m_vagas));
-        for (size_t c = 0; c < m_campos.size(); ++c) {
-            if (!tem(celulas, c))
-                continue;
-            const Celula &v = celulas[m_palavras + c];
-            QVariant &destino = valores[static_cast<size_t>(m_campos[c]->index())];
-            switch (m_campos[c]->dataType()) {
-            case FieldType::AutoInc:
-            case FieldType::SmallInt:
-            case FieldType::Integer:
-                destino = QVariant(static_cast<int>(v.inteiro));
-                break;
-            case FieldType::Float:
-            case FieldType::DateTime:
-                destino = QVariant(v.real);
-                break;
-            default:
-                break;
-            }
-        }
+        leNumerosDasCelulas(celulas, m_campos, m_vagas, valores);
     }
     void leTextos(const Celula *celulas, std::vector<QVariant> &valores) const
     {

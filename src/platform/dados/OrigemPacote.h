@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Field.h"
+
 #include <QByteArray>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,6 +52,56 @@ public:
     }
 
 protected:
+    // For a new load of campos (the fields of a row's cells, in order): the presence words and the
+    // whole-number cells; the slots below 64 that hold texts.
+    std::uint64_t marcaCampos(const std::vector<const Field *> &campos, size_t vagas)
+    {
+        m_palavras = std::max<size_t>(1, (campos.size() + 63) / 64);
+        m_inteiras.assign(vagas, -1);
+        std::uint64_t textos = 0;
+        for (size_t c = 0; c < campos.size(); ++c) {
+            const auto slot = static_cast<size_t>(campos[c]->index());
+            switch (campos[c]->dataType()) {
+            case FieldType::AutoInc:
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+                m_inteiras[slot] = static_cast<int>(c);
+                break;
+            default:
+                break;
+            }
+            if (campos[c]->isTextType() && slot < 64)
+                textos |= std::uint64_t(1) << slot;
+        }
+        return textos;
+    }
+    // Sizes a row's values to every slot and fills the slots of the number fields among campos (the
+    // fields of the row's cells, in order) from its cells.
+    void leNumerosDasCelulas(const Celula *celulas, const std::vector<const Field *> &campos, size_t vagas,
+        std::vector<QVariant> &valores) const
+    {
+        valores.resize(std::max(valores.size(), vagas));
+        for (size_t c = 0; c < campos.size(); ++c) {
+            if (!(celulas[c / 64].bits >> (c % 64) & 1))
+                continue;
+            const Celula &v = celulas[m_palavras + c];
+            QVariant &destino = valores[static_cast<size_t>(campos[c]->index())];
+            switch (campos[c]->dataType()) {
+            case FieldType::AutoInc:
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+                destino = QVariant(static_cast<int>(v.inteiro));
+                break;
+            case FieldType::Float:
+            case FieldType::DateTime:
+                destino = QVariant(v.real);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
     const void *m_bloco = nullptr;
     const void *m_fimDoBloco = nullptr;
     std::vector<int> m_inteiras;

@@ -3,6 +3,7 @@
 #include "AccessSql.h"
 #include "CodePage.h"
 #include "Erro.h"
+#include "OrigemConsulta.h"
 #include "Registro.h"
 #include "SqlConnection.h"
 
@@ -49,6 +50,7 @@ SqlQuery::SqlQuery(QObject *parent)
 
 SqlQuery::~SqlQuery()
 {
+    dropRows(); // before the rows' blocks go
     if (m_connection)
         m_connection->detach(this);
 }
@@ -185,42 +187,6 @@ void SqlQuery::doOpen()
 
 namespace {
 
-// Reads one column of the current SQLite row as the field keeps it.
-QVariant daColuna(sqlite3_stmt *st, int c, const Field &f)
-{
-    const int tipo = sqlite3_column_type(st, c);
-    if (tipo == SQLITE_NULL)
-        return {};
-    switch (f.dataType()) {
-    case FieldType::AutoInc:
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-        return QVariant(sqlite3_column_int(st, c));
-    case FieldType::Float:
-        return QVariant(sqlite3_column_double(st, c));
-    case FieldType::DateTime: {
-        double d = 0;
-        if (tipo == SQLITE_TEXT) {
-            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            if (!AccessSql::readDateTime(QByteArrayView(t, sqlite3_column_bytes(st, c)), d))
-                return {};
-            return QVariant(d);
-        }
-        return QVariant(sqlite3_column_double(st, c));
-    }
-    case FieldType::String:
-    case FieldType::WideString:
-    case FieldType::WideMemo: {
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        QString texto = QString::fromUtf8(t, sqlite3_column_bytes(st, c));
-        if (f.dataType() == FieldType::String)
-            texto = CodePage::ajusta(texto, f.size());
-        return QVariant(texto);
-    }
-    }
-    return {};
-}
-
 sqlite3 *handleSqlite(const QSqlDatabase &db)
 {
     const QVariant h = db.driver()->handle();
@@ -250,26 +216,31 @@ bool SqlQuery::fetchSqlite()
         sqlite3_stmt *st;
         ~Fecha() { sqlite3_finalize(st); }
     } fecha { st };
-    std::vector<std::pair<const Field *, int>> mapa;
+    std::vector<const Field *> campos = dataFields();
+    std::vector<int> mapa;
     const int colunas = sqlite3_column_count(st);
-    for (const Field *f : dataFields()) {
+    for (const Field *f : campos) {
         int achada = -1;
         for (int c = 0; c < colunas && achada < 0; ++c)
             if (f->fieldName().compare(QString::fromUtf8(sqlite3_column_name(st, c)), Qt::CaseInsensitive) == 0)
                 achada = c;
         if (achada < 0)
             throw Erro(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), f->fieldName()));
-        mapa.emplace_back(f, achada);
+        mapa.push_back(achada);
     }
     const bool calcula = hasCalculatedFields();
-    store().clear();
+    dropRows();
+    if (!m_origem)
+        m_origem = std::make_unique<OrigemConsulta>();
+    m_origem->recomeca(std::move(campos), std::move(mapa), static_cast<size_t>(fieldCount()));
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        Registro &novo = newRecord();
-        for (const auto &[f, coluna] : mapa)
-            novo.valores()[static_cast<size_t>(f->index())] = daColuna(st, coluna, *f);
+        RegistroPtr novo(m_origem->novoRegistro(st));
+        novo->id = novo->seq = takeRowIds(1);
+        Registro &linha = *novo;
+        store().push_back(std::move(novo));
         if (calcula)
-            calculate(novo);
+            calculate(linha);
     }
     if (r != SQLITE_DONE)
         throw Erro(
@@ -309,7 +280,7 @@ void SqlQuery::fetch()
         mapa.emplace_back(f, coluna);
     }
     const bool calcula = hasCalculatedFields();
-    store().clear();
+    dropRows();
     while (q.next()) {
         Registro &r = newRecord();
         for (const auto &[f, coluna] : mapa)
@@ -321,9 +292,20 @@ void SqlQuery::fetch()
         throw Erro(QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), q.lastError().text()));
 }
 
+// The rows of a SQLite read stand in the blocks of m_origem, which frees them whole.
+void SqlQuery::dropRows()
+{
+    for (auto &r : store())
+        if (r->emBloco)
+            (void)r.release();
+    store().clear();
+    if (m_origem)
+        m_origem->esvazia();
+}
+
 void SqlQuery::doClose()
 {
-    store().clear();
+    dropRows();
     if (m_dynamicFields) {
         fields().clear();
         m_dynamicFields = false;

@@ -4,8 +4,11 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace dados {
 
+class OrigemConsulta;
 class SqlConnection;
 
 // A query over a connection, in place of the FireDAC query: open runs the SQL text and reads
@@ -68,6 +71,7 @@ protected:
 
 private:
     void fetch();
+    void dropRows();
     bool fetchSqlite();
     QString table() const;
     const Field *keyField() const;
@@ -77,6 +81,7 @@ private:
     QStringList m_sql;
     UpdateOptions m_updateOptions;
     bool m_dynamicFields = false;
+    std::unique_ptr<OrigemConsulta> m_origem; // the rows of the last SQLite read
 };
 
 } // namespace dados

@@ -1,0 +1,123 @@
+#include "OrigemConsulta.h"
+
+#include "AccessSql.h"
+#include "CodePage.h"
+#include "Field.h"
+#include "Registro.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace dados {
+
+void OrigemConsulta::recomeca(std::vector<const Field *> campos, std::vector<int> colunas, size_t vagas)
+{
+    esvazia();
+    m_campos = std::move(campos);
+    m_colunas = std::move(colunas);
+    m_vagas = vagas;
+    m_textos = marcaCampos(m_campos, m_vagas);
+    if (porLinha() != m_celulasDoBloco) {
+        m_blocos.clear();
+        m_celulasDoBloco = porLinha();
+    }
+}
+
+Registro *OrigemConsulta::registro(size_t i) const
+{
+    return std::launder(reinterpret_cast<Registro *>(
+        m_blocos[i / linhasPorBloco].registros.get() + i % linhasPorBloco * sizeof(Registro)));
+}
+
+Registro *OrigemConsulta::novoRegistro(sqlite3_stmt *st)
+{
+    const size_t b = m_feitos / linhasPorBloco;
+    if (b == m_blocos.size())
+        m_blocos.push_back({ std::make_unique_for_overwrite<std::byte[]>(linhasPorBloco * sizeof(Registro)),
+            std::make_unique_for_overwrite<Celula[]>(linhasPorBloco * porLinha()) });
+    const size_t i = m_feitos % linhasPorBloco;
+    Celula *celulas = m_blocos[b].celulas.get() + i * porLinha();
+    for (size_t w = 0; w < m_palavras; ++w)
+        celulas[w].bits = 0;
+    for (size_t c = 0; c < m_campos.size(); ++c) {
+        const int coluna = m_colunas[c];
+        const int tipo = sqlite3_column_type(st, coluna);
+        if (tipo == SQLITE_NULL)
+            continue;
+        Celula &v = celulas[m_palavras + c];
+        switch (m_campos[c]->dataType()) {
+        case FieldType::AutoInc:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            v.inteiro = sqlite3_column_int(st, coluna);
+            break;
+        case FieldType::Float:
+            v.real = sqlite3_column_double(st, coluna);
+            break;
+        case FieldType::DateTime:
+            if (tipo == SQLITE_TEXT) {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, coluna));
+                double d = 0;
+                if (!AccessSql::readDateTime(QByteArrayView(t, sqlite3_column_bytes(st, coluna)), d))
+                    continue;
+                v.real = d;
+            } else {
+                v.real = sqlite3_column_double(st, coluna);
+            }
+            break;
+        case FieldType::String:
+        case FieldType::WideString:
+        case FieldType::WideMemo: {
+            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, coluna));
+            const int n = sqlite3_column_bytes(st, coluna);
+            // Where the text starts: the bytes' buffer may move while the load goes on.
+            v.inteiro = static_cast<qint64>(m_bytes.size());
+            m_bytes.resize(m_bytes.size() + sizeof(int) + static_cast<size_t>(n));
+            std::memcpy(m_bytes.data() + v.inteiro, &n, sizeof(int));
+            if (n)
+                std::memcpy(m_bytes.data() + v.inteiro + sizeof(int), t, static_cast<size_t>(n));
+            break;
+        }
+        }
+        celulas[c / 64].bits |= std::uint64_t(1) << (c % 64);
+    }
+    auto *r = new (m_blocos[b].registros.get() + i * sizeof(Registro)) Registro;
+    ++m_feitos;
+    r->emBloco = true;
+    r->origem = this;
+    r->celulas = celulas;
+    r->prontos = ~m_textos;
+    return r;
+}
+
+void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &valores) const
+{
+    leNumerosDasCelulas(registro.celulas, m_campos, m_vagas, valores);
+}
+
+void OrigemConsulta::decodifica(const Registro &registro, std::vector<QVariant> &valores) const
+{
+    for (size_t c = 0; c < m_campos.size(); ++c) {
+        const Field &f = *m_campos[c];
+        if (!f.isTextType() || !(registro.celulas[c / 64].bits >> (c % 64) & 1))
+            continue;
+        const char *p = m_bytes.data() + registro.celulas[m_palavras + c].inteiro;
+        int n = 0;
+        std::memcpy(&n, p, sizeof(int));
+        QString texto = QString::fromUtf8(p + sizeof(int), n);
+        if (f.dataType() == FieldType::String)
+            texto = CodePage::ajusta(texto, f.size());
+        valores[static_cast<size_t>(f.index())] = QVariant(std::move(texto));
+    }
+}
+
+void OrigemConsulta::esvazia()
+{
+    for (size_t i = 0; i < m_feitos; ++i)
+        registro(i)->~Registro();
+    m_feitos = 0;
+    m_bytes.clear();
+}
+
+} // namespace dados

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "OrigemPacote.h"
+
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace dados {
+
+class Field;
+
+// The rows of the last SQLite read of a query: rows and their cells stand in blocks kept from one
+// load to the next, texts as their bytes in one buffer; a row makes its QVariants on first access.
+class OrigemConsulta final : public OrigemPacote
+{
+public:
+    OrigemConsulta() = default;
+    ~OrigemConsulta() override { esvazia(); }
+    OrigemConsulta(const OrigemConsulta &) = delete;
+    OrigemConsulta &operator=(const OrigemConsulta &) = delete;
+
+    // A new load of the given fields (slot = index), read from the given result columns.
+    void recomeca(std::vector<const Field *> campos, std::vector<int> colunas, size_t vagas);
+    // A row from the statement's current result row, still pending.
+    Registro *novoRegistro(sqlite3_stmt *st);
+
+    void leNumeros(const Registro &registro, std::vector<QVariant> &valores) const override;
+    void decodifica(const Registro &registro, std::vector<QVariant> &valores) const override;
+    void esvazia() override;
+    QByteArray tomaBytes() override { return {}; }
+
+private:
+    static constexpr size_t linhasPorBloco = 4096;
+    struct Bloco
+    {
+        std::unique_ptr<std::byte[]> registros;
+        std::unique_ptr<Celula[]> celulas;
+    };
+    size_t porLinha() const { return m_palavras + m_campos.size(); }
+    Registro *registro(size_t i) const;
+
+    std::vector<const Field *> m_campos;
+    std::vector<int> m_colunas;
+    size_t m_vagas = 0;
+    std::uint64_t m_textos = 0; // slots below 64 that hold texts
+    std::vector<Bloco> m_blocos;
+    size_t m_celulasDoBloco = 0; // cells per row the blocks were made for
+    size_t m_feitos = 0;
+    std::vector<char> m_bytes; // each text: its length, then its UTF-8 bytes
+};
+
+} // namespace dados
