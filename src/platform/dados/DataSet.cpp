@@ -173,7 +173,7 @@ void DataSet::calculate(Registro &registro) const
         return;
     for (const auto &f : m_fields)
         if (f->fieldKind() == FieldKind::Calculated)
-            registro.valores()[static_cast<size_t>(f->index())] = QVariant();
+            registro.semCelula(static_cast<size_t>(f->index())) = QVariant();
     Restaura<const Registro *> guarda(m_calcRecord, &registro);
     onCalcFields(const_cast<DataSet &>(*this));
 }
@@ -516,7 +516,7 @@ void DataSet::setFieldValue(const Field &campo, const QVariant &valor)
     if (m_calcRecord) {
         if (campo.fieldKind() != FieldKind::Calculated)
             throw Erro(QStringLiteral("Campo '%1' não pode ser modificado no cálculo").arg(campo.fieldName()));
-        const_cast<Registro *>(m_calcRecord)->valores()[static_cast<size_t>(campo.index())] = campo.normalize(valor);
+        const_cast<Registro *>(m_calcRecord)->semCelula(static_cast<size_t>(campo.index())) = campo.normalize(valor);
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)

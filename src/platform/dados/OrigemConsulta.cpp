@@ -18,6 +18,9 @@ void OrigemConsulta::recomeca(std::vector<const Field *> campos, std::vector<int
     m_colunas = std::move(colunas);
     m_vagas = vagas;
     m_textos = marcaCampos(m_campos, m_vagas);
+    m_campoDoSlot.assign(m_vagas, -1);
+    for (size_t c = 0; c < m_campos.size(); ++c)
+        m_campoDoSlot[static_cast<size_t>(m_campos[c]->index())] = static_cast<int>(c);
     if (porLinha() != m_celulasDoBloco) {
         m_blocos.clear();
         m_celulasDoBloco = porLinha();
@@ -96,19 +99,33 @@ void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &
     leNumerosDasCelulas(registro.celulas, m_campos, m_vagas, valores);
 }
 
+void OrigemConsulta::leTextoDoCampo(const Registro &registro, size_t c, std::vector<QVariant> &valores) const
+{
+    const Field &f = *m_campos[c];
+    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1))
+        return;
+    const char *p = m_bytes.data() + registro.celulas[m_palavras + c].inteiro;
+    int n = 0;
+    std::memcpy(&n, p, sizeof(int));
+    QString texto = QString::fromUtf8(p + sizeof(int), n);
+    if (f.dataType() == FieldType::String)
+        texto = CodePage::ajusta(texto, f.size());
+    valores[static_cast<size_t>(f.index())] = QVariant(std::move(texto));
+}
+
+bool OrigemConsulta::leTexto(const Registro &registro, size_t slot, std::vector<QVariant> &valores) const
+{
+    leTextoDoCampo(registro, static_cast<size_t>(m_campoDoSlot[slot]), valores);
+    return true;
+}
+
 void OrigemConsulta::decodifica(const Registro &registro, std::vector<QVariant> &valores) const
 {
+    // Texts read one at a time already stand in the values.
     for (size_t c = 0; c < m_campos.size(); ++c) {
-        const Field &f = *m_campos[c];
-        if (!f.isTextType() || !(registro.celulas[c / 64].bits >> (c % 64) & 1))
-            continue;
-        const char *p = m_bytes.data() + registro.celulas[m_palavras + c].inteiro;
-        int n = 0;
-        std::memcpy(&n, p, sizeof(int));
-        QString texto = QString::fromUtf8(p + sizeof(int), n);
-        if (f.dataType() == FieldType::String)
-            texto = CodePage::ajusta(texto, f.size());
-        valores[static_cast<size_t>(f.index())] = QVariant(std::move(texto));
+        const auto slot = static_cast<size_t>(m_campos[c]->index());
+        if (m_campos[c]->isTextType() && !(slot < 64 && registro.prontos >> slot & 1))
+            leTextoDoCampo(registro, c, valores);
     }
 }
 

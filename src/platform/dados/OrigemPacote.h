@@ -34,6 +34,8 @@ public:
     virtual void leNumeros(const Registro &registro, std::vector<QVariant> &valores) const = 0;
     // Fills the text slots of the row's values from its cells.
     virtual void decodifica(const Registro &registro, std::vector<QVariant> &valores) const = 0;
+    // Fills one text slot of the row's values (already sized); false when only decodifica() can.
+    virtual bool leTexto(const Registro &, size_t, std::vector<QVariant> &) const { return false; }
     // After the store let its rows go: frees the rows and values of the load, keeping the memory
     // for the next load.
     virtual void esvazia() = 0;

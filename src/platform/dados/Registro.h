@@ -74,9 +74,23 @@ struct Registro
         if (origem) {
             if (m_valores.empty())
                 origem->leNumeros(*this, m_valores);
-            if (slot >= 64 || !(prontos >> slot & 1))
+            if (slot >= 64)
                 decodifica();
+            else if (!(prontos >> slot & 1)) {
+                if (origem->leTexto(*this, slot, m_valores))
+                    prontos |= std::uint64_t(1) << slot;
+                else
+                    decodifica();
+            }
         }
+        return m_valores[slot];
+    }
+    // The slot of a field without cells (a calculated one), to be written without the row's texts
+    // being read.
+    QVariant &semCelula(size_t slot)
+    {
+        if (origem && m_valores.empty())
+            origem->leNumeros(*this, m_valores);
         return m_valores[slot];
     }
     // A whole-number slot straight from the cells of a row whose values were not read yet: false when
@@ -116,7 +130,7 @@ struct Registro
     // presence words, then one cell per field of the packet.
     mutable const OrigemPacote *origem = nullptr;
     const Celula *celulas = nullptr;
-    std::uint64_t prontos = 0; // slots (below 64) that the number cells fill
+    mutable std::uint64_t prontos = 0; // slots (below 64) whose values are made
 
 private:
     void decodifica() const; // in DataPacket.cpp
