@@ -39,6 +39,9 @@ protected:
             3, 0);
         linha(QDate(2024, 9, 15), "Jornal", "", QDateTime(QDate(2024, 10, 2), QTime(0, 0, 1)), "2", "7", "nÃo", "ST", 4,
             -1);
+        // A row with every field null: it passes no comparison of a date or a number.
+        ds.append();
+        ds.post();
         ds.setFiltered(true);
     }
 
@@ -82,8 +85,8 @@ struct Caso
 TEST_F(Filtro, TabelaDeExpressoes)
 {
     const Caso casos[] = {
-        { "vazio deixa passar tudo", "", false, { 1, 2, 3, 4 } },
-        { "so brancos tambem", "   ", false, { 1, 2, 3, 4 } },
+        { "vazio deixa passar tudo", "", false, { 1, 2, 3, 4, 5 } },
+        { "so brancos tambem", "   ", false, { 1, 2, 3, 4, 5 } },
         { "dia da grade", "Data='16/09/2024'", false, { 1, 2 } },
         { "dia e programa sem branco antes do and", "Data='16/09/2024'and PROGRAMA = 'JORNAL'", false, { 1 } },
         { "programa diferencia caixa", "Data='15/09/2024'and PROGRAMA = 'JORNAL'", false, { 3 } },
@@ -112,10 +115,11 @@ TEST_F(Filtro, TabelaDeExpressoes)
             false, { 2 } },
         { "data e hora no literal", "HORARIO > '02/10/2024 00:00:00'", false, { 4 } },
         { "diferente", "ORDEM <> 2", false, { 1, 3, 4 } },
+        { "data diferente", "Data <> '16/09/2024'", false, { 3, 4 } },
         { "numero entre aspas com virgula", "DURACAO = '15,5'", false, { 2 } },
         { "numero sem aspas", "DURACAO < 0", false, { 4 } },
         { "menor ou igual", "ORDEM<=2", false, { 1, 2 } },
-        { "cliente nulo igual a vazio", "CLIENTE=''", false, { 4 } },
+        { "cliente nulo igual a vazio", "CLIENTE=''", false, { 4, 5 } },
         { "maiusculas no and", "ORDEM > 1 AND ORDEM < 4", false, { 2, 3 } },
         { "nome entre colchetes", "[ORDEM] = 3", false, { 3 } },
     };
@@ -179,7 +183,7 @@ TEST_F(Filtro, FiltroDesligadoMostraTudoEReligarVoltaAoPrimeiro)
     ds.setFilter("Data='16/09/2024'");
     EXPECT_EQ(ds.recordCount(), 2);
     ds.setFiltered(false);
-    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.recordCount(), 5);
     ds.last();
     ds.setFiltered(true);
     EXPECT_EQ(ds.recNo(), 1);

@@ -6,12 +6,16 @@
 #include "Ambiente.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
+
+#include <sys/resource.h>
 
 using dados::ClientDataSet;
 
@@ -144,6 +148,43 @@ TEST_F(Pacote, IdaEVoltaComRegistroDeAlteracoes)
     EXPECT_TRUE(bytes.contains("RowState=\"2\""));
 }
 
+// A date-time is written as yyyymmddThh:nn:sszzz, the time rounded to the nearest millisecond; before
+// 30 December 1899 the value is negative and its fraction still counts forward from the day's start.
+TEST_F(Pacote, DataEHoraNoFormatoDoPacote)
+{
+    QList<QDateTime> momentos = {
+        QDateTime(QDate(2024, 9, 16), QTime(10, 0, 0, 123)),
+        QDateTime(QDate(2024, 9, 16), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(1899, 12, 30), QTime(12, 0)),
+        QDateTime(QDate(1899, 12, 29), QTime(6, 0)),
+        QDateTime(QDate(1899, 12, 29), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(1850, 1, 1), QTime(18, 30, 15, 250)),
+    };
+    // Times spread over the day, most of which are not exact in a double.
+    for (const QDate &dia : { QDate(2024, 9, 16), QDate(1899, 12, 30), QDate(1850, 1, 1) })
+        for (qint64 i = 0; i < 200; ++i)
+            momentos << QDateTime(dia, QTime::fromMSecsSinceStartOfDay(static_cast<int>(i * 86399999 / 199)));
+    for (const QDateTime &m : momentos) {
+        ds.append();
+        ds.fieldByName("DATA").setAsDateTime(DataHora::deQDateTime(m));
+        ds.post();
+    }
+    const QByteArray salvo = ds.saveToBytes();
+    ClientDataSet lido;
+    fixtura::defineRoteiros(lido);
+    lido.loadFromBytes(salvo);
+    for (qsizetype i = 0; i < momentos.size(); ++i) {
+        const QDateTime &m = momentos[i];
+        const QByteArray texto = m.toString(QStringLiteral("yyyyMMdd'T'HH:mm:sszzz")).toLatin1();
+        EXPECT_TRUE(salvo.contains(" ID=\"" + QByteArray::number(i + 1) + "\" DATA=\"" + texto + "\""))
+            << texto.constData();
+        ASSERT_TRUE(lido.locate("ID", static_cast<int>(i + 1)));
+        EXPECT_EQ(
+            DataHora::paraQDateTime(lido.fieldByName("DATA").asDateTime()).toString(Qt::ISODateWithMs).toStdString(),
+            m.toString(Qt::ISODateWithMs).toStdString());
+    }
+}
+
 TEST_F(Pacote, CarregarSubstituiLinhasEMantemFiltroEIndice)
 {
     fixtura::roteiro(ds, kDia, 2, "B", 1);
@@ -270,10 +311,70 @@ TEST_F(Pacote, ArquivoInvalidoFalhaEDeixaFechado)
     EXPECT_FALSE(ds.active());
 }
 
-TEST_F(Pacote, GravarEmPastaInexistenteFalhaSemTocarNoArquivo)
+// Limits the size of every file this process writes, as a full disk does; writing past it fails
+// instead of raising the signal.
+class DiscoCheio
 {
+public:
+    explicit DiscoCheio(rlim_t bytes)
+    {
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_antes);
+        rlimit limite = m_antes;
+        limite.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~DiscoCheio()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_sinal);
+    }
+    DiscoCheio(const DiscoCheio &) = delete;
+    DiscoCheio &operator=(const DiscoCheio &) = delete;
+
+private:
+    rlimit m_antes {};
+    void (*m_sinal)(int) = nullptr;
+};
+
+// A save that fails leaves the folder as it was: the previous file whole, no folder made, no
+// temporary file left beside the target.
+TEST_F(Pacote, GravacaoQueFalhaNaoTocaNoArquivo)
+{
+    const QString pasta = caminho("gravacao");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("r.xml"));
     fixtura::roteiro(ds, kDia, 1, "A", 1);
-    EXPECT_THROW(ds.saveToFile(caminho("nao/existe/r.xml")), Erro);
+    ds.saveToFile(arquivo);
+    const QByteArray anterior = ds.saveToBytes();
+    for (int i = 2; i <= 200; ++i)
+        fixtura::roteiro(ds, kDia, i, QString::number(i), i);
+    const auto conteudo = [&] {
+        QStringList itens;
+        QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            itens << it.next();
+        itens.sort();
+        return itens.join(u'\n').toStdString();
+    };
+    const std::string antes = conteudo();
+    ASSERT_EQ(antes, arquivo.toStdString());
+
+    EXPECT_THROW(ds.saveToFile(QDir(pasta).filePath(QStringLiteral("nao/existe/r.xml"))), Erro);
+    EXPECT_EQ(conteudo(), antes) << "pasta inexistente";
+    {
+        DiscoCheio cheio(static_cast<rlim_t>(anterior.size()) + 100);
+        EXPECT_THROW(ds.saveToFile(arquivo), Erro);
+    }
+    EXPECT_EQ(conteudo(), antes) << "disco cheio";
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray agora = f.readAll();
+    EXPECT_TRUE(agora == anterior) << "a file of " << agora.size() << " bytes, not the " << anterior.size()
+                                   << " saved before";
+    // With room again the same save goes through.
+    ds.saveToFile(arquivo);
+    EXPECT_EQ(conteudo(), antes);
 }
 
 // Rows loaded from a packet keep their texts in it until they are read. Each case is saved twice:
@@ -335,6 +436,9 @@ TEST(PacoteCarregado, LinhasNaoLidasGravamComoAsLidas)
         const QStringList valores = linhas(lido);
         EXPECT_EQ(QString::fromLatin1(intocado.saveToBytes()), QString::fromLatin1(lido.saveToBytes())) << c.nome;
         EXPECT_EQ(linhas(intocado), valores) << c.nome;
+        // The field declarations are written as the packet declares them: a wide field's width in bytes.
+        const auto campos = [](const QByteArray &p) { return p.left(p.indexOf("</FIELDS>")); };
+        EXPECT_EQ(campos(lido.saveToBytes()).toStdString(), campos(pacote).toStdString()) << c.nome;
         // What was saved loads back to the same values and saves the same bytes again.
         ClientDataSet volta;
         defineTextos(volta);
