@@ -27,6 +27,9 @@ TEST(CodePage, ConverteSubstituiECorta)
         EXPECT_EQ(CodePage::ajusta(c.texto, c.tamanho), c.esperado) << c.nome;
     EXPECT_EQ(CodePage::paraAnsi(QString::fromUtf8("€é")), QByteArray("\x80\xe9"));
     EXPECT_EQ(CodePage::deAnsi(QByteArray("\x80\xe9\x93")), QString::fromUtf8("€é“"));
+    // The five bytes the code page leaves undefined read as the control characters of the same value.
+    const QChar controles[] = { QChar(0x81), QChar(0x8d), QChar(0x8f), QChar(0x90), QChar(0x9d) };
+    EXPECT_EQ(CodePage::deAnsi(QByteArray("\x81\x8d\x8f\x90\x9d")), QString(controles, 5));
 }
 
 TEST(Localidade, PtBrDataHoraENumero)
