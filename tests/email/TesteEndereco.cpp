@@ -54,6 +54,12 @@ TEST(AnalisaEnderecos, LinhasDeListaDeEnderecos)
             { { QStringLiteral("João Araújo"), QStringLiteral("joao@exemplo.com") } } },
         { "itens vazios", QStringLiteral(" , ,ana@exemplo.com, "), { { {}, QStringLiteral("ana@exemplo.com") } } },
         { "linha vazia", QString(), {} },
+        { "menor entre aspas no nome", QStringLiteral("\"Menor < Maior\" <ana@exemplo.com>, bia@exemplo.com"),
+            { { QStringLiteral("Menor < Maior"), QStringLiteral("ana@exemplo.com") },
+                { {}, QStringLiteral("bia@exemplo.com") } } },
+        { "vírgula entre os sinais de menor e maior", QStringLiteral("Ana <ana,lima@exemplo.com>, bia@exemplo.com"),
+            { { QStringLiteral("Ana"), QStringLiteral("ana,lima@exemplo.com") },
+                { {}, QStringLiteral("bia@exemplo.com") } } },
         { "quebra de linha não entra no endereço", QStringLiteral("X <a@exemplo.com\r\nDATA>"),
             { { QStringLiteral("X"), QStringLiteral("a@exemplo.comDATA") } } },
     };
@@ -72,6 +78,7 @@ TEST(FormataEndereco, NomeCitadoOuCodificadoQuandoPreciso)
         { { QStringLiteral("Ana Lima"), QStringLiteral("a@x.com") }, "Ana Lima <a@x.com>" },
         { { QStringLiteral("Silva, Caio"), QStringLiteral("a@x.com") }, "\"Silva, Caio\" <a@x.com>" },
         { { QStringLiteral("O \"Chefe\""), QStringLiteral("a@x.com") }, "\"O \\\"Chefe\\\"\" <a@x.com>" },
+        { { QStringLiteral("C:\\Rede, Ana"), QStringLiteral("a@x.com") }, "\"C:\\\\Rede, Ana\" <a@x.com>" },
         { { QStringLiteral("João"), QStringLiteral("a@x.com") }, "=?UTF-8?B?Sm/Do28=?= <a@x.com>" },
     };
     for (const auto &caso : casos)
@@ -83,10 +90,13 @@ TEST(FormataEndereco, ListaLongaDobradaEmLinhasCurtas)
     QList<Endereco> lista;
     for (int i = 0; i < 20; ++i)
         lista.append({ QStringLiteral("Destinatário %1").arg(i), QStringLiteral("pessoa%1@exemplo.com").arg(i) });
+    // Bare addresses of 15 to 19 characters in turn: lines then end on each of the last columns.
+    for (int i = 0; i < 20; ++i)
+        lista.append({ {}, QString(i % 5 + 1, u'a') + QStringLiteral("@exemplo.com") });
     const QByteArray valor = "To: " + email::formataListaEnderecos(lista, "To");
     for (const QByteArray &linha : valor.split('\n'))
-        EXPECT_LE(linha.size(), 78) << linha.constData();
-    EXPECT_EQ(valor.count(','), 19);
+        EXPECT_LE(linha.endsWith('\r') ? linha.size() - 1 : linha.size(), 76) << linha.constData();
+    EXPECT_EQ(valor.count(','), lista.size() - 1);
 }
 
 TEST(CodificaTextoCabecalho, AsciiFicaEOutroTextoViraPalavrasUtf8)

@@ -124,12 +124,14 @@ QByteArray formataListaEnderecos(const QList<Endereco> &enderecos, const QByteAr
     constexpr qsizetype kLinha = 76;
     QByteArray valor;
     qsizetype coluna = nomeCabecalho.size() + 2;
-    for (const Endereco &e : enderecos) {
-        const QByteArray item = formataEndereco(e);
+    for (qsizetype i = 0; i < enderecos.size(); ++i) {
+        const QByteArray item = formataEndereco(enderecos.at(i));
         const qsizetype primeiraLinha = item.contains('\r') ? item.indexOf('\r') : item.size();
+        // The comma after an item stays on its line, so it counts in that line's length.
+        const qsizetype virgula = i + 1 < enderecos.size() && !item.contains('\r') ? 1 : 0;
         if (!valor.isEmpty()) {
             valor += ',';
-            if (coluna + 2 + primeiraLinha > kLinha) {
+            if (coluna + 2 + primeiraLinha + virgula > kLinha) {
                 valor += "\r\n ";
                 coluna = 1;
             } else {
