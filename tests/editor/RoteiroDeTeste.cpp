@@ -126,8 +126,12 @@ void RoteiroDeTeste::clicaLinha(int linha)
 
 void RoteiroDeTeste::arrasta(int linha, const QPoint &global)
 {
+    arrastaDe(centroDaLinha(linha), global);
+}
+
+void RoteiroDeTeste::arrastaDe(const QPoint &inicio, const QPoint &global)
+{
     QWidget *area = janela->DBGridProgramas->viewport();
-    const QPoint inicio = centroDaLinha(linha);
     QTest::mousePress(area, Qt::LeftButton, {}, inicio);
     // Moves with the left button held, the mouse grabbed by the grid as a press does.
     for (const QPoint &ponto : { area->mapToGlobal(inicio + QPoint(1, 1)), global }) {

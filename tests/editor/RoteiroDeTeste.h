@@ -69,10 +69,11 @@ protected:
     static QVariant valor(int id, const QString &campo);
     static QString atual(const QString &campo = QStringLiteral("TITULO"));
 
-    // Mouse on the rundown grid: a click on a row of the view (0-based), a drag from one row to a
-    // point of the screen.
+    // Mouse on the rundown grid: a click on a row of the view (0-based), a drag from one row (or a
+    // point of the grid's rows) to a point of the screen.
     void clicaLinha(int linha);
     QPoint centroDaLinha(int linha) const;
     void arrasta(int linha, const QPoint &global);
+    void arrastaDe(const QPoint &inicio, const QPoint &global);
     void clica(QWidget *controle);
 };

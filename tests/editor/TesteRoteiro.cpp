@@ -9,12 +9,14 @@
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -663,42 +665,99 @@ TEST_F(Roteiro, ArrastarUmClipeSobreOutroTrocaOsNumeros)
 
 TEST_F(Roteiro, ArrastosQueNaoMudamNada)
 {
-    adicionaBreak(1, QStringLiteral("1"));
-    adicionaClipe(2, QStringLiteral("c2"));
-    adicionaClipe(3, QStringLiteral("c3"));
-    adicionaBreak(4, QStringLiteral("2"));
-    adicionaClipe(5, QStringLiteral("c5"), 30, QStringLiteral("2"));
-    const QList<Estado> antes = estado();
+    // The view opens with a clip row: a drop that fell through to the first row would move it. Each
+    // case starts from these rows.
+    const auto monta = [this] {
+        limpaDia();
+        adicionaClipe(1, QStringLiteral("c1"));
+        adicionaBreak(2, QStringLiteral("1"));
+        adicionaClipe(3, QStringLiteral("c3"));
+        adicionaClipe(4, QStringLiteral("c4"));
+        adicionaBreak(5, QStringLiteral("2"));
+    };
+    monta();
+    QList<Estado> antes = estado();
     QTableView *grade = janela->DBGridProgramas;
     QWidget *area = grade->viewport();
     const QPoint titulo = grade->horizontalHeader()->mapToGlobal(grade->horizontalHeader()->rect().center());
-    const QPoint indicador = grade->verticalHeader()->mapToGlobal(QPoint(2, centroDaLinha(2).y()));
+    const auto indicador = [&](int linha) {
+        return grade->verticalHeader()->mapToGlobal(QPoint(2, grade->rowViewportPosition(linha) + 3));
+    };
+    const QPoint abaixo(centroDaLinha(4).x(), grade->rowViewportPosition(4) + grade->rowHeight(4) + 20);
+    ASSERT_TRUE(area->rect().contains(abaixo));
     const struct
     {
         const char *nome;
         int linha;
         QPoint global;
     } casos[] = {
-        { "arrasto de um break", 0, area->mapToGlobal(centroDaLinha(2)) },
-        { "solto num break", 1, area->mapToGlobal(centroDaLinha(3)) },
-        { "solto no título", 1, titulo },
-        { "solto no indicador", 1, indicador },
-        { "solto na outra grade", 1, janela->DBGrid1->viewport()->mapToGlobal(QPoint(10, 10)) },
-        { "solto fora da janela", 1, QPoint(-5000, -5000) },
+        { "arrasto de um break", 1, area->mapToGlobal(centroDaLinha(2)) },
+        { "solto num break", 2, area->mapToGlobal(centroDaLinha(4)) },
+        { "solto no título", 2, titulo },
+        { "solto no indicador", 2, indicador(3) },
+        { "solto abaixo da última linha", 2, area->mapToGlobal(abaixo) },
+        { "solto na outra grade", 2, janela->DBGrid1->viewport()->mapToGlobal(QPoint(10, 10)) },
+        { "solto fora da janela", 2, QPoint(-5000, -5000) },
     };
     ASSERT_TRUE(grade->verticalHeader()->isVisible());
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nome);
+        monta();
         arrasta(caso.linha, caso.global);
         EXPECT_EQ(estado(), antes);
     }
 
+    {
+        monta();
+        // The grid of another window lying over this grid's rows takes the drop.
+        SCOPED_TRACE("solto na grade de outra janela por cima");
+        const QPoint sobre = area->mapToGlobal(centroDaLinha(3));
+        QTableView outra;
+        outra.setGeometry(QRect(sobre - QPoint(40, 20), QSize(80, 40)));
+        outra.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&outra));
+        ASSERT_TRUE(outra.isAncestorOf(QApplication::widgetAt(sobre)));
+        arrasta(2, sobre);
+        EXPECT_EQ(estado(), antes);
+    }
+
     // A drag cancelled with Escape.
-    QTest::mousePress(area, Qt::LeftButton, {}, centroDaLinha(1));
-    QMouseEvent movimento(QEvent::MouseMove, centroDaLinha(2), area->mapToGlobal(centroDaLinha(2)), Qt::NoButton,
+    monta();
+    QTest::mousePress(area, Qt::LeftButton, {}, centroDaLinha(2));
+    QMouseEvent movimento(QEvent::MouseMove, centroDaLinha(3), area->mapToGlobal(centroDaLinha(3)), Qt::NoButton,
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &movimento);
     QTest::keyClick(grade, Qt::Key_Escape);
-    QTest::mouseRelease(area, Qt::LeftButton, {}, centroDaLinha(2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, centroDaLinha(3));
     EXPECT_EQ(estado(), antes);
+
+    // Scrolled down and to the right, the title row and the indicator column lie over rows and
+    // columns out of sight.
+    const auto rola = [&] {
+        monta();
+        for (int i = 6; i <= 40; ++i)
+            adicionaClipe(i, QStringLiteral("c%1").arg(i));
+        grade->horizontalHeader()->resizeSection(5, area->width());
+        QCoreApplication::processEvents();
+        grade->scrollTo(grade->model()->index(10, 0), QAbstractItemView::PositionAtTop);
+        grade->horizontalScrollBar()->setValue(grade->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        ASSERT_GT(grade->verticalHeader()->offset(), 0);
+        ASSERT_GT(grade->horizontalHeader()->offset(), 0);
+    };
+    rola();
+    antes = estado();
+    const int visivel = grade->rowAt(area->height() / 2);
+    ASSERT_GT(visivel, 10);
+    const QPoint inicio
+        = grade->visualRect(grade->model()->index(visivel, grade->columnAt(area->width() / 2))).center();
+    for (const auto &[nome, global] : { std::pair { "solto no título com a grade rolada", titulo },
+             std::pair { "solto no indicador com a grade rolada", indicador(visivel + 1) } }) {
+        SCOPED_TRACE(nome);
+        rola();
+        QTest::mouseClick(area, Qt::LeftButton, {}, inicio);
+        ASSERT_EQ(DM->sql_roteiros.currentRow(), visivel);
+        arrastaDe(inicio, global);
+        EXPECT_EQ(estado(), antes);
+    }
 }
