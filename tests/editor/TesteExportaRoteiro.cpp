@@ -283,8 +283,14 @@ TEST_F(Exportacao, ExportacaoPorEmailChegaComOAnexo)
     const auto recebidas = servidor.mensagens();
     ASSERT_EQ(recebidas.size(), 1);
     const QJsonObject &m = recebidas[0];
-    EXPECT_EQ(cabecalho(m, QStringLiteral("Subject")).trimmed(),
-        QStringLiteral("Roteiro programado pelo Grelhix KANTRO  ") + hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    // The subject begins with a blank, which a reader of the header drops with the one after the
+    // colon: the header line as sent holds it.
+    EXPECT_TRUE(m.value(QStringLiteral("bruto"))
+                    .toString()
+                    .split(QStringLiteral("\r\n"))
+                    .contains(QStringLiteral("Subject:  Roteiro programado pelo Grelhix KANTRO  ")
+                        + hoje.toString(QStringLiteral("dd/MM/yyyy"))))
+        << qPrintable(m.value(QStringLiteral("bruto")).toString().section(QStringLiteral("\r\n\r\n"), 0, 0));
     EXPECT_EQ(cabecalho(m, QStringLiteral("From")), QStringLiteral("Grelhix KANTRO <emissora@exemplo.com>"));
     EXPECT_EQ(destinatarios(m),
         (QStringList { QStringLiteral("ana@exemplo.com"), QStringLiteral("beto@exemplo.com"),

@@ -384,6 +384,28 @@ TEST_F(Roteiro, IniciosDoDiaEDepoisDoTotalDoBreak)
     EXPECT_EQ(inicios(), (QStringList { "08:00:00", "08:01:14", "08:01:44", "08:01:59" }));
 }
 
+TEST_F(Roteiro, AlterarRecalculaOsInicios)
+{
+    // The only break is the first row and has no length: the clips' times do not depend on it.
+    adicionaBreak(1, QStringLiteral("1"));
+    adicionaClipe(2, QStringLiteral("c2"), 30);
+    adicionaClipe(3, QStringLiteral("c3"), 15);
+    janela->TimeInicio->setTime(QTime(8, 0, 0));
+    ASSERT_EQ(inicio(2), QStringLiteral("08:00:30"));
+    // A clip's length changes without a new computation, as the clip editor's "Set" leaves it.
+    ASSERT_TRUE(DM->sql_roteiros.locate(QStringLiteral("ORDEM"), 2));
+    DM->sql_roteiros.edit();
+    DM->sql_roteiros.fieldByName(QStringLiteral("DURACAO")).setAsFloat(45);
+    DM->sql_roteiros.post();
+    ASSERT_EQ(inicio(2), QStringLiteral("08:00:30"));
+
+    clicaLinha(0);
+    ASSERT_TRUE(janela->BtAlterar->isEnabled());
+    janela->BtAlterar->click();
+    EXPECT_EQ(inicio(1), QStringLiteral("08:00:00"));
+    EXPECT_EQ(inicio(2), QStringLiteral("08:00:45"));
+}
+
 TEST_F(Roteiro, InicioPassaDaMeiaNoite)
 {
     adicionaClipe(1, QStringLiteral("c1"), 30);
@@ -448,9 +470,17 @@ TEST_F(Roteiro, TotalDoUltimoBreak)
         EXPECT_EQ(duracoes, caso.duracoes);
         EXPECT_EQ(atual(), caso.atual);
     }
-    // An empty view is left alone.
+    // An empty view is left alone: no row is made or changed, on this day or another.
     limpaDia();
+    janela->calendario->setDate(domingo().addDays(1));
+    adicionaBreak(1, "1", 99);
+    adicionaClipe(2, "c2", 30);
+    janela->calendario->setDate(domingo());
+    ASSERT_TRUE(vista().isEmpty());
+    const QByteArray loja = DM->sql_roteiros.saveToBytes();
     janela->calculaBlocoDuration();
+    EXPECT_TRUE(vista().isEmpty());
+    EXPECT_TRUE(DM->sql_roteiros.saveToBytes() == loja) << "the store changed";
 }
 
 // ---------------------------------------------------------------------------------------------
