@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -212,12 +213,41 @@ INSTANTIATE_TEST_SUITE_P(Casos, FalhaDaCopia,
             "destinoEAOrigemPorOutroCaminho", "origem.mxf", "./origem.mxf", true, "Não foi possível criar o arquivo" }),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// A copy that cannot create its destination, or has no source, fails and leaves the folder as it
+// was: no file, no folder, nothing half copied.
 TEST(CopiaArquivo, DestinoQueNaoPodeSerCriadoNaoDeixaArquivo)
 {
-    escreve(caminho(QStringLiteral("origem.mxf")), conteudo(10));
-    CopiaRegistrada r(caminho(QStringLiteral("falta.mxf")), caminho(QStringLiteral("destino.mxf")));
-    EXPECT_THROW(r.copia.copia(), Erro);
-    EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("destino.mxf"))));
+    const QString pasta = caminho(QStringLiteral("copias"));
+    const auto conteudoDaPasta = [&pasta] {
+        QStringList itens;
+        QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            itens << QDir(pasta).relativeFilePath(it.next());
+        itens.sort();
+        return itens.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct
+    {
+        const char *nome;
+        const char *origem;
+        const char *destino;
+    } casos[] = {
+        { "uma pasta no lugar do destino", "origem.mxf", "ocupado.mxf" },
+        { "pasta do destino ausente", "origem.mxf", "nao/existe/destino.mxf" },
+        { "origem ausente", "falta.mxf", "destino.mxf" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QDir(pasta).filePath(QStringLiteral("ocupado.mxf"))));
+        escreve(QDir(pasta).filePath(QStringLiteral("origem.mxf")), conteudo(3000));
+        const std::string antes = conteudoDaPasta();
+        CopiaRegistrada r(
+            QDir(pasta).filePath(QString::fromLatin1(c.origem)), QDir(pasta).filePath(QString::fromLatin1(c.destino)));
+        EXPECT_THROW(r.copia.copia(), Erro);
+        EXPECT_EQ(conteudoDaPasta(), antes);
+        EXPECT_EQ(le(QDir(pasta).filePath(QStringLiteral("origem.mxf"))), conteudo(3000));
+    }
 }
 
 } // namespace
