@@ -49,6 +49,32 @@ void esperaNenhumaJanela()
     EXPECT_NE(QApplication::applicationDisplayName(), QStringLiteral("ZelvANTO"));
 }
 
+// Sees the start-up's windows as they are shown: whether the splash came on screen, and whether it
+// was still there when the main window began its first show.
+class OlhaJanelas final : public QObject
+{
+public:
+    bool splashMostrado = false;
+    bool principalMostrada = false;
+    bool splashNaTelaQuandoAPrincipalApareceu = false;
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Show)
+            return false;
+        if (qobject_cast<TFrmSplash *>(alvo))
+            splashMostrado = true;
+        if (qobject_cast<TFrmPrincipal *>(alvo) && !principalMostrada) {
+            principalMostrada = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<TFrmSplash *>(w) && w->isVisible())
+                    splashNaTelaQuandoAPrincipalApareceu = true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TEST(Inicializacao, SemPlaybinRodaORegistroMostraOAvisoETermina)
@@ -119,7 +145,7 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
 {
     struct Visto
     {
-        bool splashVisivel = false;
+        bool splashEscondido = false;
         bool splashSemBorda = false;
         bool dm = false;
         bool principalVisivel = false;
@@ -136,7 +162,7 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
             return;
         }
         // The main window's first show has hidden the splash, which lives on.
-        visto.splashVisivel = FrmSplash && !FrmSplash->isVisible();
+        visto.splashEscondido = FrmSplash && !FrmSplash->isVisible();
         visto.splashSemBorda = FrmSplash && FrmSplash->windowFlags().testFlag(Qt::FramelessWindowHint)
             && FrmSplash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         visto.dm = DM != nullptr;
@@ -157,9 +183,15 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
     // Never hangs the suite should the main window not come.
     QTimer::singleShot(20000, [] { QCoreApplication::exit(0); });
 
+    OlhaJanelas olha;
+    qApp->installEventFilter(&olha);
+
     EXPECT_EQ(Inicializacao::executa(), 0);
 
-    EXPECT_TRUE(visto.splashVisivel);
+    qApp->removeEventFilter(&olha);
+    EXPECT_TRUE(olha.splashMostrado);
+    EXPECT_TRUE(olha.splashNaTelaQuandoAPrincipalApareceu);
+    EXPECT_TRUE(visto.splashEscondido);
     EXPECT_TRUE(visto.splashSemBorda);
     EXPECT_TRUE(visto.dm);
     EXPECT_TRUE(visto.principalVisivel);
