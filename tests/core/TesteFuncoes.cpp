@@ -267,6 +267,11 @@ TEST(TamanhoArquivo, AbertoParaEscritaPorOutroProcessoNaoAbre)
     EXPECT_EQ(TamanhoArquivo(caminho), 777u);
 }
 
+// Chosen behaviour: a file that another process only reads gives its size. The size sets the copy
+// tab's progress bar while the copy reads the file on its own; a clip the playout is airing is
+// open for reading, and copying it must neither fail nor leave the bar still. Linux has no share
+// modes, so "without sharing" stands against writers only: a file still being written has no size
+// to trust yet, and gives all bits set (the test above).
 TEST(TamanhoArquivo, AbertoSoParaLeituraPorOutroProcessoAbre)
 {
     const QString caminho = arquivoCom(QStringLiteral("tocando.bin"), QByteArray(321, 'p'));
