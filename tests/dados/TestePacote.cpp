@@ -322,7 +322,7 @@ public:
         ::getrlimit(RLIMIT_FSIZE, &m_antes);
         rlimit limite = m_antes;
         limite.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limite);
+        m_ativo = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
     }
     ~DiscoCheio()
     {
@@ -331,8 +331,10 @@ public:
     }
     DiscoCheio(const DiscoCheio &) = delete;
     DiscoCheio &operator=(const DiscoCheio &) = delete;
+    bool ativo() const { return m_ativo; }
 
 private:
+    bool m_ativo = false;
     rlimit m_antes {};
     void (*m_sinal)(int) = nullptr;
 };
@@ -364,6 +366,7 @@ TEST_F(Pacote, GravacaoQueFalhaNaoTocaNoArquivo)
     EXPECT_EQ(conteudo(), antes) << "pasta inexistente";
     {
         DiscoCheio cheio(static_cast<rlim_t>(anterior.size()) + 100);
+        ASSERT_TRUE(cheio.ativo());
         EXPECT_THROW(ds.saveToFile(arquivo), Erro);
     }
     EXPECT_EQ(conteudo(), antes) << "disco cheio";
