@@ -57,6 +57,8 @@ TEST(AnalisaEnderecos, LinhasDeListaDeEnderecos)
         { "menor entre aspas no nome", QStringLiteral("\"Menor < Maior\" <ana@exemplo.com>, bia@exemplo.com"),
             { { QStringLiteral("Menor < Maior"), QStringLiteral("ana@exemplo.com") },
                 { {}, QStringLiteral("bia@exemplo.com") } } },
+        { "menor entre aspas depois do endereço", QStringLiteral("<ana@exemplo.com> \"Ana <RH>\""),
+            { { {}, QStringLiteral("ana@exemplo.com") } } },
         { "vírgula entre os sinais de menor e maior", QStringLiteral("Ana <ana,lima@exemplo.com>, bia@exemplo.com"),
             { { QStringLiteral("Ana"), QStringLiteral("ana,lima@exemplo.com") },
                 { {}, QStringLiteral("bia@exemplo.com") } } },
