@@ -51,10 +51,10 @@ struct Bookmark
 // Every move while editing or inserting (locate, first, last, next, prior, moveBy, setRecNo,
 // refresh, close) first posts changed fields or cancels an edit without changes. Events come in
 // the class library's order: onNewRecord (insert/append, the row then counts as unchanged),
-// beforePost, afterPost, onPostError, afterScroll (every change of the current row, open with
-// rows, insert, append, delete, and a locate that finds its row even when it was current),
-// afterRefresh, afterDelete, onCalcFields (each row as it is read, posted, or edited).
-// Failures are thrown as Erro; onPostError's Abort throws Abortado.
+// beforePost (which may cancel the row: the post then writes nothing), afterPost, onPostError, afterScroll (every
+// change of the current row, open with rows, insert, append, delete, and a locate that finds its row even when it was
+// current), afterRefresh, afterDelete, onCalcFields (each row as it is read, posted, or edited). Failures are thrown as
+// Erro; onPostError's Abort throws Abortado.
 class DataSet : public QObject
 {
     Q_OBJECT
@@ -125,6 +125,13 @@ public:
     void remove();
     // Some field of the row being edited or inserted was set.
     bool modified() const { return m_modified; }
+    // The row being edited or inserted counts as changed though no field was set (a value that
+    // beforePost writes from outside the fields), so that a move posts it instead of dropping it.
+    void markModified()
+    {
+        if (inEditMode())
+            m_modified = true;
+    }
     // Posts changed fields, cancels an edit without changes; nothing in browse state.
     void checkBrowseMode();
 
