@@ -268,6 +268,10 @@ TEST_F(Banco, LikeSemDistinguirCaixaDeNenhumaLetra)
         { "ação", "%ç%", "ç", 0 }, // an accented escape character escapes: here a literal "%"
         { "ação", "%Ç%", "ç", 1 }, // the escape character is not folded
         { "abc", "ab!", "!", 0 },
+        { "ab!", "ab!", "!", 0 }, // an escape with nothing after it matches nothing
+        { "50 \u212A", "%k", nullptr, 1 }, // the Kelvin sign folds to an ASCII letter
+        { "xxAxxb", "%a%B", nullptr, 1 },
+        { "xxAxxc", "%a%B", nullptr, 0 },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.texto) + " LIKE " + c.padrao);

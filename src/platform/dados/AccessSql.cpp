@@ -74,6 +74,16 @@ char32_t semCaixa(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
+// An ASCII letter in the other case; any other byte as it is.
+int outraCaixaAscii(unsigned char b)
+{
+    if (b >= 'a' && b <= 'z')
+        return b - ('a' - 'A');
+    if (b >= 'A' && b <= 'Z')
+        return b + ('a' - 'A');
+    return b;
+}
+
 // likeFunc of SQLite with our comparison; the pattern is the first argument.
 void funcaoLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
 {
@@ -111,18 +121,44 @@ bool AccessSql::like(QByteArrayView padrao, QByteArrayView texto, char32_t escap
     // that an earlier one would have had to take.
     qsizetype p = 0, t = 0;
     qsizetype voltaPadrao = -1, voltaTexto = 0;
+    // What follows the last "%" when it is a plain ASCII letter or sign: the text is skipped, byte by
+    // byte, to the next place that can match it (both letter cases); -1 when there is none.
+    int ancora = -1, ancoraOutra = -1;
+    const auto pulaAteAncora = [&] {
+        if (ancora < 0)
+            return;
+        // A byte of 0x80 or more begins a character that only the full comparison can judge.
+        while (voltaTexto < texto.size()) {
+            const auto b = static_cast<unsigned char>(texto[voltaTexto]);
+            if (b >= 0x80 || b == ancora || b == ancoraOutra)
+                return;
+            ++voltaTexto;
+        }
+    };
     while (t < texto.size()) {
         if (p < padrao.size()) {
             qsizetype q = p;
             char32_t c = proximoCaractere(padrao, q);
             bool literal = false;
-            if (escape != 0 && c == escape && q < padrao.size()) {
+            if (escape != 0 && c == escape) {
+                if (q >= padrao.size())
+                    return false; // an escape with nothing after it matches nothing
                 c = proximoCaractere(padrao, q);
                 literal = true;
             }
             if (!literal && c == U'%') {
                 voltaPadrao = p = q;
                 voltaTexto = t;
+                ancora = ancoraOutra = -1;
+                if (q < padrao.size()) {
+                    const auto seguinte = static_cast<unsigned char>(padrao[q]);
+                    if (seguinte < 0x80 && seguinte != '%' && seguinte != '_' && seguinte != escape) {
+                        ancora = seguinte;
+                        ancoraOutra = outraCaixaAscii(seguinte);
+                    }
+                }
+                pulaAteAncora();
+                t = voltaTexto;
                 continue;
             }
             qsizetype u = t;
@@ -137,6 +173,7 @@ bool AccessSql::like(QByteArrayView padrao, QByteArrayView texto, char32_t escap
             return false;
         // The last "%" takes one more character of the text.
         proximoCaractere(texto, voltaTexto);
+        pulaAteAncora();
         t = voltaTexto;
         p = voltaPadrao;
     }
