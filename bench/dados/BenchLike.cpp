@@ -31,31 +31,22 @@ QByteArray bancoClips()
         const QByteArray c = QDir(pasta().path()).filePath(QStringLiteral("clips.db")).toUtf8();
         sqlite3 *db = nullptr;
         sqlite3_open(c.constData(), &db);
-        sqlite3_exec(db,
-            "CREATE TABLE clips (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO VARCHAR(25), TIPO VARCHAR(30), "
-            "TITULO VARCHAR(50), ARQUIVO VARCHAR(255), CLIENTE VARCHAR(100), DETALHE TEXT); BEGIN;",
-            nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-            "INSERT INTO clips (CODIGO, TIPO, TITULO, ARQUIVO, CLIENTE, DETALHE) VALUES (?,?,?,?,?,?)", -1, &st,
-            nullptr);
-        for (int i = 0; i < kClipes; ++i) {
-            const QByteArray codigo = QByteArray::number(kClipes - i).rightJustified(8, '0');
-            const QByteArray titulo = "TITULO DO CLIPE NUMERO " + QByteArray::number(i);
-            const QByteArray arquivo = "/home/storage/CH/" + codigo + ".mxf";
-            const QByteArray detalhe = i % 100 ? QByteArray("chamada da programação da tarde")
-                                               : QByteArray("intervalo com espaço reservado");
-            sqlite3_bind_text(st, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, i % 2 ? "CH" : "CP", -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, titulo.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 4, arquivo.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 5, "Cliente de Teste", -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 6, detalhe.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        // One statement makes every row: codes counting down, titles and paths in ASCII, one
+        // detail in a hundred with the word searched for.
+        const QByteArray sql
+            = QByteArrayLiteral(
+                  "CREATE TABLE clips (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO VARCHAR(25), TIPO VARCHAR(30), "
+                  "TITULO VARCHAR(50), ARQUIVO VARCHAR(255), CLIENTE VARCHAR(100), DETALHE TEXT);"
+                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ")
+            + QByteArray::number(kClipes)
+            + QByteArrayLiteral(") INSERT INTO clips (CODIGO, TIPO, TITULO, ARQUIVO, CLIENTE, DETALHE) SELECT "
+                                "printf('%08d', ")
+            + QByteArray::number(kClipes)
+            + QByteArrayLiteral(" - i), CASE i % 2 WHEN 1 THEN 'CH' ELSE 'CP' END, 'TITULO DO CLIPE NUMERO ' || i, "
+                                "'/home/storage/CH/' || i || '.mxf', 'Cliente de Teste', CASE WHEN i % 100 = 0 "
+                                "THEN 'intervalo com espaço reservado' ELSE 'chamada da programação da tarde' END "
+                                "FROM n;");
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return c;
     }();

@@ -34,13 +34,9 @@ QString literalIso(const QString &dentro)
     return u'\'' + QDateTime(data, hora).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
 }
 
-// One character of a UTF-8 text at i, which moves past it. A byte that does not begin a valid
-// sequence stands for itself, so any text compares.
-char32_t proximoCaractere(QByteArrayView t, qsizetype &i)
+// The character of more than one byte whose first byte b was just read at i - 1.
+char32_t caractereLongo(QByteArrayView t, qsizetype &i, unsigned char b)
 {
-    const auto b = static_cast<unsigned char>(t[i++]);
-    if (b < 0x80)
-        return b;
     int seguintes;
     char32_t c;
     if ((b & 0xE0) == 0xC0) {
@@ -65,6 +61,14 @@ char32_t proximoCaractere(QByteArrayView t, qsizetype &i)
     }
     i += seguintes;
     return c;
+}
+
+// One character of a UTF-8 text at i, which moves past it. A byte that does not begin a valid
+// sequence stands for itself, so any text compares. ASCII, the common case, stays inline.
+inline char32_t proximoCaractere(QByteArrayView t, qsizetype &i)
+{
+    const auto b = static_cast<unsigned char>(t[i++]);
+    return b < 0x80 ? b : caractereLongo(t, i, b);
 }
 
 char32_t semCaixa(char32_t c)
