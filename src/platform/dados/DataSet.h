@@ -51,10 +51,11 @@ struct Bookmark
 // Every move while editing or inserting (locate, first, last, next, prior, moveBy, setRecNo,
 // refresh, close) first posts changed fields or cancels an edit without changes. Events come in
 // the class library's order: onNewRecord (insert/append, the row then counts as unchanged),
-// beforePost (which may cancel the row: the post then writes nothing), afterPost, onPostError, afterScroll (every
-// change of the current row, open with rows, insert, append, delete, and a locate that finds its row even when it was
-// current), afterRefresh, afterDelete, onCalcFields (each row as it is read, posted, or edited). Failures are thrown as
-// Erro; onPostError's Abort throws Abortado.
+// beforePost, afterPost, onPostError, afterScroll (every change of the current row, open with
+// rows, insert, append, delete, and a locate that finds its row even when it was current),
+// afterRefresh, afterDelete, onCalcFields (each row as it is read, posted, or edited).
+// A beforePost that cancels the row ends the post without writing (a move then goes on).
+// Failures are thrown as Erro; onPostError's Abort throws Abortado.
 class DataSet : public QObject
 {
     Q_OBJECT
