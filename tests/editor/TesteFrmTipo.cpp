@@ -579,8 +579,8 @@ TEST_F(TesteTipo, NovaLinhaSemNadaDigitadoNaoEGravada)
     }
 }
 
-// A save while another program holds the database fails with the error box and keeps what was
-// typed; the next save stores it.
+// A save while another program holds the database fails with the error box, which says so, and
+// keeps what was typed; the next save stores it.
 TEST_F(TesteTipo, GravacaoComOBancoOcupadoGuardaOQueFoiDigitado)
 {
     abre();
@@ -592,6 +592,10 @@ TEST_F(TesteTipo, GravacaoComOBancoOcupadoGuardaOQueFoiDigitado)
     j().DBNavigator1->button(Botao::Post)->click();
     ASSERT_EQ(registros().size(), 1);
     EXPECT_EQ(registros().at(0).tipo, Tipo::ErroPadrao);
+    // Said in words the operator reads: nothing was written, the change is still there.
+    EXPECT_TRUE(registros().at(0).texto.startsWith(
+        QStringLiteral("O banco de dados está ocupado por outro programa (database is locked). Nada foi gravado")))
+        << registros().at(0).texto.toStdString();
     EXPECT_EQ(tipos().state(), dados::DataSetState::Edit);
     EXPECT_EQ(j().DBEdit1->text(), QStringLiteral("CHX"));
     m_banco->executa(QStringLiteral("COMMIT;"));
