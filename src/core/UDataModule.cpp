@@ -1,5 +1,6 @@
 #include "UDataModule.h"
 
+#include "BancoOcupado.h"
 #include "Caminhos.h"
 #include "DataHora.h"
 #include "Dialogos.h"
@@ -53,6 +54,16 @@ void declaraDataEValidade(DataSet &ds)
 void declaraId(DataSet &ds)
 {
     ds.addField(QStringLiteral("ID"), FieldType::AutoInc).setReadOnly(true);
+}
+
+// A catalogue row without its name is not stored: a new row in which nothing was typed (its
+// handlers may have set other fields) is dropped, and so is an edit that empties the name.
+void descartaSemNome(DataSet &ds, const QString &campo, bool tambemEditando)
+{
+    if (!ds.fieldByName(campo).asString().isEmpty())
+        return;
+    if (ds.state() == dados::DataSetState::Insert || (tambemEditando && ds.state() == dados::DataSetState::Edit))
+        ds.cancel();
 }
 
 QString duracaoDoClipe(const DataSet &ds)
@@ -228,6 +239,8 @@ void TDM::ligaEventos()
     Sql_Clips.afterPost = [this](DataSet &ds) { Sql_ClipsAfterPost(ds); };
     Sql_Clips.afterScroll = [this](DataSet &ds) { Sql_ClipsAfterScroll(ds); };
     Sql_Clips.afterRefresh = [this](DataSet &ds) { Sql_ClipsAfterRefresh(ds); };
+    sql_tipos.beforePost = [this](DataSet &ds) { sql_tiposBeforePost(ds); };
+    sql_clientes.beforePost = [this](DataSet &ds) { sql_clientesBeforePost(ds); };
     sql_programas.onNewRecord = [this](DataSet &ds) { sql_programasNewRecord(ds); };
     sql_programas.beforePost = [this](DataSet &ds) { sql_programasBeforePost(ds); };
     sql_programas.onCalcFields = [this](DataSet &ds) { sql_programasCalcFields(ds); };
@@ -272,10 +285,13 @@ void TDM::Sql_ClipsNewRecord(DataSet &DataSet)
     DataSet.fieldByName(QStringLiteral("VALIDADE")).setAsInteger(0);
 }
 
-dados::PostErrorAction TDM::Sql_ClipsPostError(DataSet &DataSet, const Erro &)
+dados::PostErrorAction TDM::Sql_ClipsPostError(DataSet &DataSet, const Erro &E)
 {
     ui::dialogos().mostraMensagem(QStringLiteral("Não foi possível cadastrar o clip!"));
-    DataSet.cancel();
+    // A database that another program holds wrote nothing: the edit stays in the boxes, so that the
+    // operator saves it once the database is free. Any other refusal ends the edit.
+    if (!dynamic_cast<const dados::BancoOcupado *>(&E))
+        DataSet.cancel();
     return dados::PostErrorAction::Abort;
 }
 
@@ -338,8 +354,21 @@ void TDM::sql_programasNewRecord(DataSet &DataSet)
     DataSet.fieldByName(QStringLiteral("ORDEM")).setAsInteger(DataSet.recordCount() + 1);
 }
 
+void TDM::sql_tiposBeforePost(DataSet &DataSet)
+{
+    descartaSemNome(DataSet, QStringLiteral("TIPO"), false);
+}
+
+void TDM::sql_clientesBeforePost(DataSet &DataSet)
+{
+    descartaSemNome(DataSet, QStringLiteral("CLIENTE"), true);
+}
+
 void TDM::sql_programasBeforePost(DataSet &DataSet)
 {
+    descartaSemNome(DataSet, QStringLiteral("PROGRAMA"), false);
+    if (!DataSet.inEditMode())
+        return;
     DataSet.fieldByName(QStringLiteral("DIASEMANA")).setAsString(dias_semana);
 }
 

@@ -100,6 +100,10 @@ public:
     void Sql_ClipsAfterRefresh(dados::DataSet &DataSet);
     // The search row's DURACAO and FRAME, computed each time one of them is read.
     QVariant sql_clips_pesquisaCalcFields(const dados::Field &Field);
+    // A new type, client or programme without its name is dropped instead of stored; a client
+    // whose name is emptied keeps the name it had.
+    void sql_tiposBeforePost(dados::DataSet &DataSet);
+    void sql_clientesBeforePost(dados::DataSet &DataSet);
     void sql_programasNewRecord(dados::DataSet &DataSet);
     void sql_programasBeforePost(dados::DataSet &DataSet);
     void sql_programasCalcFields(dados::DataSet &DataSet);

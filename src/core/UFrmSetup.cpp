@@ -132,6 +132,9 @@ void ConectaBanco(TDM &dm, const QString &caminho)
     dm.sql_clientes.open();
     dm.sql_log.open();
     dm.sql_usuarios.open();
+    // The programmes too: the main window's programme list and the programmes window work on them,
+    // and the first show of the main window, which opened them, does not run again.
+    dm.sql_programas.open();
 }
 
 void ExcluiTodosRoteiros(TDM &dm)
@@ -443,12 +446,14 @@ void TFrmSetup::escolhePastaDoBotao(
             QDir().mkpath(EdPlaylist->text());
     }
     const auto escolhida = ui::dialogos().selecionaDiretorio(inicio, false);
-    if (escolhida)
-        caixa->setText(*escolhida);
+    // A cancelled chooser leaves the box and the clip types as they were.
+    if (!escolhida)
+        return;
+    caixa->setText(*escolhida);
     if (!resetaTipos)
         return;
     try {
-        ResetaTiposPadrao(DM->sql_tipos, escolhida.value_or(inicio));
+        ResetaTiposPadrao(DM->sql_tipos, *escolhida);
     } catch (...) {
         ui::dialogos().mostraMensagem(kSemBanco);
     }

@@ -133,8 +133,8 @@ QString pastaInicialDoBotao(const QString &valor, const QString &nomeReserva);
 // The playlists folder that goes with a storage folder: its drive followed by "\PLAYLISTS".
 QString pastaPlaylistsDaUnidade(const QString &pasta);
 
-// Connects the data module to the database file and opens the six datasets the windows share, in
-// order (the programmes are left closed): clears the parameters, sets "Database=" and the driver.
+// Connects the data module to the database file and opens the datasets the windows share, in
+// order, the programmes last: clears the parameters, sets "Database=" and the driver.
 void ConectaBanco(TDM &dm, const QString &caminho);
 // Deletes every rundown row of every date from the store, which saves its file.
 void ExcluiTodosRoteiros(TDM &dm);

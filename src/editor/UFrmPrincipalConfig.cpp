@@ -46,6 +46,17 @@ QString caminhoLocal(const QString &texto)
     return Caminhos::nativo(texto);
 }
 
+// The database file that the setting names: the program folder's "kantro.mdb" when it is empty, and
+// a relative path read against the program folder (not against the folder the program was started
+// from).
+QString caminhoDoBanco(const QString &texto)
+{
+    if (texto.isEmpty())
+        return dir_programa + QStringLiteral("kantro.mdb");
+    const QString caminho = caminhoLocal(texto);
+    return QDir::isRelativePath(caminho) ? QDir::cleanPath(QDir(dir_programa).filePath(caminho)) : caminho;
+}
+
 // Creates the folder with its missing parents. A folder without a name is a failure; one that
 // cannot be created is simply missing afterwards.
 void criaPasta(const QString &pasta)
@@ -93,9 +104,7 @@ void TFrmPrincipal::FormShow(QObject *)
 
     try {
         DM->FDConnection1.setConnected(false);
-        caminho_banco = le(QStringLiteral("database"));
-        if (caminho_banco.isEmpty())
-            caminho_banco = dir_programa + QStringLiteral("kantro.mdb");
+        caminho_banco = caminhoDoBanco(le(QStringLiteral("database")));
         DM->FDConnection1.setConnected(false);
         DM->FDConnection1.params().clear();
         DM->FDConnection1.params() << QStringLiteral("Database=") + caminho_banco << QStringLiteral("DriverID=MSAcc");
@@ -166,9 +175,13 @@ void TFrmPrincipal::leconfig()
         storage = le(QStringLiteral("storage"));
         dir_storage = caminhoLocal(storage);
     });
-    // The default is joined to the stored text as it is, before the next step can replace it.
+    // The default is joined to the stored text as it is, before the next step can replace it. An
+    // empty stored value (what "Salvar" writes while the box is empty) names no folder: the default
+    // folder serves then too.
     passo([&storage] {
-        dir_playlist = caminhoLocal(le(QStringLiteral("playlist_default"), storage + QStringLiteral("\\PLAYLISTS")));
+        const QString padrao = storage + QStringLiteral("\\PLAYLISTS");
+        const QString lido = le(QStringLiteral("playlist_default"), padrao);
+        dir_playlist = caminhoLocal(lido.isEmpty() ? padrao : lido);
     });
     passo([] {
         if (!existePasta(dir_storage))

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
 
@@ -203,6 +204,9 @@ void TFrmProgramas::mostraDiasDaLinha()
     const dados::DataSet &ds = DM->sql_programas;
     const QString dias = ds.active() ? ds.fieldByName(kDiaSemana).asString() : QString();
     // Each box that changes runs ChkDomingoClick, which keeps dias_semana in step.
+    const bool mostrando = m_mostrandoDias;
+    m_mostrandoDias = true;
+    const auto fim = qScopeGuard([this, mostrando] { m_mostrandoDias = mostrando; });
     for (int d = 0; d < 7; ++d)
         diaDaSemana(d)->setChecked(dias.contains(QLatin1Char(static_cast<char>('1' + d))));
 }
@@ -227,8 +231,15 @@ void TFrmProgramas::ChkDomingoClick(QObject *)
 {
     dias_semana = diasMarcados();
     dados::DataSet &ds = DM->sql_programas;
-    if (!ds.inEditMode())
-        ds.edit();
+    // Without a connection there is no row to edit: the boxes only keep dias_semana.
+    if (ds.active()) {
+        if (!ds.inEditMode())
+            ds.edit();
+        // A day the operator ticked or cleared is a change of the row (DIASEMANA is written from
+        // dias_semana as the row posts); the boxes following the shown row are not.
+        if (!m_mostrandoDias)
+            ds.markModified();
+    }
     ChkTodos->setChecked(false);
 }
 

@@ -79,6 +79,8 @@ private:
     dados::DataSetModel *m_modelo = nullptr;
     // The row whose days the boxes last followed.
     dados::Bookmark m_linhaMostrada;
+    // The day boxes are being set from the shown row, not by the operator.
+    bool m_mostrandoDias = false;
 };
 
 extern TFrmProgramas *FrmProgramas;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,46 @@ TEST_F(TesteDM, ErroAoGravarClipe)
     EXPECT_EQ(clips.state(), DataSetState::Browse);
     EXPECT_EQ(clips.recordCount(), antes);
     EXPECT_FALSE(clips.locate("CODIGO", "00000002"));
+}
+
+// A save that another program's hold on the file keeps from being written past the busy timeout
+// shows the same message but keeps the edit, a new clip included: the next save stores it.
+TEST_F(TesteDM, ClipeNaoGravadoComOBancoOcupadoContinuaEmEdicao)
+{
+    criaBanco();
+    insereClipe("00000001", "ORIGINAL");
+    conecta();
+    QSqlQuery espera(DM->FDConnection1.database());
+    ASSERT_TRUE(espera.exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    auto &clips = DM->Sql_Clips;
+    clips.open();
+    const struct
+    {
+        const char *caso;
+        bool novo;
+    } casos[] = { { "alterado", false }, { "novo", true } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        teste::gravador().limpa();
+        if (c.novo) {
+            clips.append();
+            clips.fieldByName("CODIGO").setAsString("00000002");
+        } else {
+            clips.edit();
+        }
+        clips.fieldByName("TITULO").setAsString("MEU");
+        BancoDeTeste ocupa(m_banco);
+        ocupa.executa("BEGIN IMMEDIATE; UPDATE log SET EXIBIDO = 'N';");
+        EXPECT_THROW(clips.post(), Abortado);
+        EXPECT_EQ(teste::gravador().textos(), QStringList { "Não foi possível cadastrar o clip!" });
+        EXPECT_EQ(clips.state(), c.novo ? DataSetState::Insert : DataSetState::Edit);
+        EXPECT_EQ(campo(clips, "TITULO"), QStringLiteral("MEU"));
+        ocupa.executa("COMMIT;");
+        clips.post();
+        EXPECT_EQ(clips.state(), DataSetState::Browse);
+    }
+    EXPECT_EQ(outra().texto("select group_concat(CODIGO || TITULO, ',') from (select * from clips order by ID)"),
+        QStringLiteral("00000001MEU,00000002MEU"));
 }
 
 // Every move, save and refresh of the clip record re-reads the search list with its own SQL text

@@ -357,7 +357,7 @@ TEST_F(TesteSetup, EmpresaNaoGravadaMantemOTextoEExportaSegueOStorage)
 // ---------------------------------------------------------------------------------------------
 // "Dados"
 
-TEST_F(TesteSetup, DadosEscolhidoReconectaEAbreOsSeisConjuntos)
+TEST_F(TesteSetup, DadosEscolhidoReconectaEAbreOsConjuntos)
 {
     mostra();
     teste::gravador().enfileiraCaminho(m_banco);
@@ -376,10 +376,10 @@ TEST_F(TesteSetup, DadosEscolhidoReconectaEAbreOsSeisConjuntos)
     EXPECT_TRUE(DM->FDConnection1.connected());
     EXPECT_EQ(DM->FDConnection1.params(),
         (QStringList { QStringLiteral("Database=") + m_banco, QStringLiteral("DriverID=MSAcc") }));
-    for (dados::DataSet *ds :
-        { &DM->Sql_Clips, &DM->sql_tipos, &DM->sql_clips_pesquisa, &DM->sql_clientes, &DM->sql_log, &DM->sql_usuarios })
+    // Every dataset that the main window's first show opens is open again, the programmes too.
+    for (dados::DataSet *ds : { &DM->Sql_Clips, &DM->sql_tipos, &DM->sql_clips_pesquisa, &DM->sql_clientes,
+             &DM->sql_log, &DM->sql_usuarios, &DM->sql_programas })
         EXPECT_TRUE(ds->active()) << qPrintable(ds->objectName());
-    EXPECT_FALSE(DM->sql_programas.active());
     EXPECT_EQ(DM->sql_tipos.recordCount(), 6);
     EXPECT_EQ(lido("database"), kAusente);
 }
@@ -426,7 +426,8 @@ TEST_F(TesteSetup, DadosCanceladoUsaOBancoDaPastaDoPrograma)
 // ---------------------------------------------------------------------------------------------
 // Folder buttons and the reset of the clip types
 
-TEST_F(TesteSetup, BotoesDeStorageResetamOsTiposComAPastaEscolhidaOuADeInicio)
+// A chosen folder resets the clip types with it; a cancelled chooser leaves the box and the types.
+TEST_F(TesteSetup, BotoesDeStorageResetamOsTiposSoComAPastaEscolhida)
 {
     const QString inicio = pastaNova(QStringLiteral("videos"));
     const QString escolhida = pastaNova(QStringLiteral("export"));
@@ -441,9 +442,9 @@ TEST_F(TesteSetup, BotoesDeStorageResetamOsTiposComAPastaEscolhidaOuADeInicio)
         bool definePlaylist;
     };
     const Caso casos[] = {
-        { "local cancelado", janela().BtStorage, janela().EdStorage, std::nullopt, inicio, true },
+        { "local cancelado", janela().BtStorage, janela().EdStorage, std::nullopt, QString(), true },
         { "local escolhido", janela().BtStorage, janela().EdStorage, escolhida, escolhida, true },
-        { "export cancelado", janela().BtExport, janela().EdStorage_export, std::nullopt, inicio, false },
+        { "export cancelado", janela().BtExport, janela().EdStorage_export, std::nullopt, QString(), false },
         { "export escolhido", janela().BtExport, janela().EdStorage_export, escolhida, escolhida, false },
     };
     conecta();
@@ -453,8 +454,10 @@ TEST_F(TesteSetup, BotoesDeStorageResetamOsTiposComAPastaEscolhidaOuADeInicio)
         teste::gravador().limpa();
         dir_storage = inicio;
         QDir(playlists).removeRecursively();
-        m_outra->executa(QStringLiteral("insert into tipos (TIPO, DIRETORIO) values ('XX', '/velho')"));
+        m_outra->executa(QStringLiteral("insert into tipos (TIPO, DIRETORIO, FONT_COLOR, FONT_BACK_COLOR) "
+                                        "values ('XX', '/velho', 'clred', 'clblue')"));
         DM->sql_tipos.refresh();
+        const QString antes = tiposNoBanco();
         for (QLineEdit *c : { janela().EdStorage, janela().EdStorage_export, janela().EdPlaylist })
             c->setText(QStringLiteral("antes"));
         teste::gravador().enfileiraCaminho(caso.resposta);
@@ -467,8 +470,12 @@ TEST_F(TesteSetup, BotoesDeStorageResetamOsTiposComAPastaEscolhidaOuADeInicio)
         EXPECT_EQ(caso.caixa->text(), caso.resposta.value_or(QStringLiteral("antes")));
         EXPECT_EQ(janela().EdPlaylist->text(), caso.definePlaylist ? playlists : QStringLiteral("antes"));
         EXPECT_EQ(QFileInfo(playlists).isDir(), caso.definePlaylist);
-        EXPECT_EQ(tiposNoBanco(), tiposPadrao(caso.diretorio));
-        EXPECT_EQ(DM->sql_tipos.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("ST"));
+        if (caso.resposta) {
+            EXPECT_EQ(tiposNoBanco(), tiposPadrao(caso.diretorio));
+            EXPECT_EQ(DM->sql_tipos.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("ST"));
+        } else {
+            EXPECT_EQ(tiposNoBanco(), antes);
+        }
         // The shared folders and the settings store stay as they were.
         EXPECT_EQ(dir_storage, inicio);
         EXPECT_EQ(lido("storage"), kAusente);
@@ -555,6 +562,7 @@ TEST_F(TesteSetup, ResetComBancoDesconectadoAvisaENaoMudaNada)
     dir_storage = pastaNova(QStringLiteral("videos"));
     for (QPushButton *botao : { janela().BtStorage, janela().BtExport }) {
         teste::gravador().limpa();
+        teste::gravador().enfileiraCaminho(dir_storage);
         botao->click();
         EXPECT_EQ(teste::gravador().textos(), QStringList { kSemBanco });
         EXPECT_EQ(tiposNoBanco(), antes);
@@ -563,6 +571,7 @@ TEST_F(TesteSetup, ResetComBancoDesconectadoAvisaENaoMudaNada)
     conecta();
     DM->FDConnection1.setConnected(false);
     teste::gravador().limpa();
+    teste::gravador().enfileiraCaminho(dir_storage);
     janela().BtStorage->click();
     EXPECT_EQ(teste::gravador().textos(), QStringList { kSemBanco });
     EXPECT_EQ(tiposNoBanco(), antes);

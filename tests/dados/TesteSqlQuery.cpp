@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -235,6 +236,100 @@ TEST(DialetoAccess, DatasEntreCerquilhasViramTextoIso)
     EXPECT_EQ(dados::AccessSql::toSqlite("x = '#01/02/2024#' and y = \"#\""), "x = '#01/02/2024#' and y = \"#\"");
     EXPECT_THROW(dados::AccessSql::toSqlite("WHERE d = #13/45/2024#"), Erro);
     EXPECT_THROW(dados::AccessSql::toSqlite("WHERE d = #01/01/2024"), Erro);
+}
+
+// LIKE over the database compares as Access does: letter case ignored for every letter, accented
+// ones included, with the wildcards "%" and "_" (one character, not one byte) and ESCAPE.
+TEST_F(Banco, LikeSemDistinguirCaixaDeNenhumaLetra)
+{
+    const struct
+    {
+        const char *texto;
+        const char *padrao;
+        const char *escape; // nullptr: no ESCAPE
+        int esperado;
+    } casos[] = {
+        { "espaço publicitário", "%ESPAÇO%", nullptr, 1 },
+        { "ÁGUA MINERAL", "água%", nullptr, 1 },
+        { "Ñandu", "ñ_NDU", nullptr, 1 },
+        { "coração", "CORA__O", nullptr, 1 },
+        { "coração", "CORA_O", nullptr, 0 },
+        { "Straße", "STRASSE", nullptr, 0 },
+        { "abc", "ABC", nullptr, 1 },
+        { "abc", "ab", nullptr, 0 },
+        { "", "%", nullptr, 1 },
+        { "", "_", nullptr, 0 },
+        { "mississippi", "%ISS%IPP%", nullptr, 1 },
+        { "mississippi", "%ISS%IPX%", nullptr, 0 },
+        { "100%", "100\\%", "\\", 1 },
+        { "1000", "100\\%", "\\", 0 },
+        { "a_b", "A!_B", "!", 1 },
+        { "axb", "A!_B", "!", 0 },
+        { "ação", "%ç%", "ç", 0 }, // an accented escape character escapes: here a literal "%"
+        { "ação", "%Ç%", "ç", 1 }, // the escape character is not folded
+        { "abc", "ab!", "!", 0 },
+        { "ab!", "ab!", "!", 0 }, // an escape with nothing after it matches nothing
+        { "50 \u212A", "%k", nullptr, 1 }, // the Kelvin sign folds to an ASCII letter
+        { "xxAxxb", "%a%B", nullptr, 1 },
+        { "xxAxxc", "%a%B", nullptr, 0 },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " LIKE " + c.padrao);
+        QSqlQuery q(conexao.database());
+        ASSERT_TRUE(
+            q.prepare(c.escape ? QStringLiteral("select ? like ? escape ?") : QStringLiteral("select ? like ?")));
+        q.addBindValue(QString::fromUtf8(c.texto));
+        q.addBindValue(QString::fromUtf8(c.padrao));
+        if (c.escape)
+            q.addBindValue(QString::fromUtf8(c.escape));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), c.esperado);
+    }
+    // NULL on either side gives NULL, as before.
+    QSqlQuery nulo(conexao.database());
+    ASSERT_TRUE(nulo.exec(QStringLiteral("select null like 'a', 'a' like null")));
+    ASSERT_TRUE(nulo.next());
+    EXPECT_TRUE(nulo.value(0).isNull());
+    EXPECT_TRUE(nulo.value(1).isNull());
+    QSqlQuery duplo(conexao.database());
+    EXPECT_FALSE(duplo.exec(QStringLiteral("select 'a' like 'a' escape 'xy'")));
+
+    // The search over six columns finds accented words typed in upper case.
+    SqlQuery::execute(
+        conexao, QStringLiteral("update clips set DETALHE = 'intervalo com espaço' where CODIGO = '00000002'"));
+    SqlQuery busca;
+    busca.setConnection(&conexao);
+    defineClips(busca);
+    const QString p = QStringLiteral("'%ESPAÇO%'");
+    busca.sql() = QStringList { QStringLiteral("select * from clips where codigo like") + p + " or titulo like" + p
+        + " or detalhe like" + p + " order by codigo" };
+    busca.open();
+    ASSERT_EQ(busca.recordCount(), 1);
+    EXPECT_EQ(busca.fieldByName("CODIGO").asString(), "00000002");
+}
+
+// A pattern longer than the database's limit still fails, in words the operator reads and without
+// the statement.
+TEST_F(Banco, PadraoLongoDemaisFalhaSemMostrarOSql)
+{
+    const QString longo = QString(50001, QLatin1Char('A'));
+    SqlQuery busca;
+    busca.setObjectName(QStringLiteral("sql_clips_pesquisa"));
+    busca.setConnection(&conexao);
+    defineClips(busca);
+    busca.sql() = QStringList { QStringLiteral("select * from clips where titulo like'%") + longo
+        + QStringLiteral("%' order by codigo") };
+    try {
+        busca.open();
+        FAIL() << "a pattern over the limit cannot be read";
+    } catch (const Erro &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("O texto pesquisado é longo demais."));
+    }
+    // The limit is the database's: a pattern just within it runs.
+    busca.sql() = QStringList { QStringLiteral("select * from clips where titulo like'%") + QString(49990, u'A')
+        + QStringLiteral("%' order by codigo") };
+    EXPECT_NO_THROW(busca.open());
 }
 
 TEST_F(Banco, InsereLeOIdEGravaComParametros)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using dados::ClientDataSet;
 using dados::DataSet;
 using dados::DataSetModel;
@@ -153,6 +155,63 @@ TEST_F(Widgets, EdicaoPelaCaixaDeTexto)
     ds.prior();
     EXPECT_EQ(ds.fieldByName("TITULO").asString(), "OUTRO");
     EXPECT_EQ(caixa.text(), "OUTRO");
+}
+
+// A case rule applies to the characters typed (or pasted) only: text that the field held, or that
+// the program put into the box, keeps its letters, and so does the rest of the box.
+TEST_F(Widgets, CaixaDeLetrasSoNoQueEDigitado)
+{
+    using dados::CharCase;
+    const struct
+    {
+        const char *caso;
+        CharCase caixa;
+        const char *campo; // the field's text when the box shows the row
+        int cursor; // -1: at the end
+        std::function<void(QLineEdit &)> digitacao;
+        const char *esperado;
+    } casos[] = {
+        { "letra e Backspace no fim", CharCase::Upper, "/midia/clip.mp4", -1,
+            [](QLineEdit &c) {
+                QTest::keyClick(&c, Qt::Key_X);
+                QTest::keyClick(&c, Qt::Key_Backspace);
+            },
+            "/midia/clip.mp4" },
+        { "letra no meio", CharCase::Upper, "/midia/clip.mp4", 7, [](QLineEdit &c) { QTest::keyClicks(&c, "b"); },
+            "/midia/Bclip.mp4" },
+        { "letra repetida junto da igual", CharCase::Upper, "xa", 1, [](QLineEdit &c) { QTest::keyClicks(&c, "a"); },
+            "xAa" },
+        { "colado no fim", CharCase::Upper, "/m/a", -1, [](QLineEdit &c) { c.insert(QStringLiteral("/b.mxf")); },
+            "/m/a/B.MXF" },
+        { "tudo selecionado e trocado", CharCase::Upper, "velho", -1,
+            [](QLineEdit &c) {
+                c.selectAll();
+                QTest::keyClicks(&c, "novo");
+            },
+            "NOVO" },
+        { "minusculas", CharCase::Lower, "Ana@Exemplo", -1, [](QLineEdit &c) { QTest::keyClicks(&c, "X"); },
+            "Ana@Exemplox" },
+        { "sem regra", CharCase::Normal, "abc", -1, [](QLineEdit &c) { QTest::keyClicks(&c, "dE"); }, "abcdE" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ds.first();
+        ds.edit();
+        ds.fieldByName("TITULO").setAsString(QString::fromUtf8(c.campo));
+        ds.post();
+        QLineEdit caixa;
+        dados::LineEditBinder ligacao(&caixa, &ds, "TITULO", c.caixa);
+        ASSERT_EQ(caixa.text(), QString::fromUtf8(c.campo));
+        caixa.setFocus();
+        caixa.setCursorPosition(c.cursor < 0 ? static_cast<int>(caixa.text().size()) : c.cursor);
+        c.digitacao(caixa);
+        EXPECT_EQ(caixa.text(), QString::fromUtf8(c.esperado));
+        ds.post();
+        EXPECT_EQ(ds.fieldByName("TITULO").asString(), QString::fromUtf8(c.esperado));
+        // A text the program puts into the box is not typed: it stays as it is.
+        caixa.setText(QStringLiteral("/Outro/caminho"));
+        EXPECT_EQ(caixa.text(), QStringLiteral("/Outro/caminho"));
+    }
 }
 
 TEST_F(Widgets, MemoEListaDePesquisa)

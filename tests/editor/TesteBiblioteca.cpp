@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabBar>
@@ -231,6 +232,45 @@ TEST_F(Biblioteca, PesquisaEmSeisColunasComAspaDobrada)
     janela->AcaoPesquisa->trigger();
     EXPECT_TRUE(pesquisa().active());
     EXPECT_EQ(codigos(), QStringList());
+}
+
+// Typed words are upper-cased by the box; the search finds them in lower case, accents included.
+TEST_F(Biblioteca, PesquisaAchaPalavrasAcentuadasEmMinusculas)
+{
+    banco().executa(
+        QStringLiteral("update clips set DETALHE = 'chamada com espaço reservado' where ID = %1").arg(idAvila));
+    insereClipe(QStringLiteral("CH000300"), QStringLiteral("promoção de verão"));
+    const struct
+    {
+        const char *digitado;
+        QStringList achados;
+    } casos[] = {
+        { "espaço", { QStringLiteral("CH000200") } },
+        { "promoção", { QStringLiteral("CH000300") } },
+        { "VERÃO", { QStringLiteral("CH000300") } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        janela->Edpesquisa->clear();
+        janela->Edpesquisa->setFocus();
+        // Key by key with the character's text, as the keyboard types accented letters.
+        for (const QChar letra : QString::fromUtf8(c.digitado)) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letra));
+            QCoreApplication::sendEvent(janela->Edpesquisa, &tecla);
+        }
+        QTest::keyClick(janela->Edpesquisa, Qt::Key_Return);
+        EXPECT_EQ(codigos(), c.achados);
+    }
+}
+
+// A search text longer than the database takes is refused in words, without the statement.
+TEST_F(Biblioteca, PesquisaLongaDemaisDizQueOTextoELongo)
+{
+    // The box holds at most 32767 characters: accented ones pass the database's 50000 bytes.
+    janela->Edpesquisa->setText(QString(30000, QChar(0x00C7)));
+    ASSERT_EQ(janela->Edpesquisa->text().size(), 30000);
+    janela->AcaoPesquisa->trigger();
+    EXPECT_EQ(teste::gravador().textos(), QStringList { QStringLiteral("O texto pesquisado é longo demais.") });
 }
 
 TEST_F(Biblioteca, CuringasDoBancoEBotaoDePesquisa)

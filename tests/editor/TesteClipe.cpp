@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -280,6 +281,78 @@ TEST_F(EditorClipe, ChosenFileReplacesAPathBeingTyped)
     janela->DBNavigator4->click(dados::DBNavigator::Button::Post);
     EXPECT_EQ(
         noBanco(QStringLiteral("select ARQUIVO from clips where CODIGO = 'CH000001'")), QStringLiteral("/midia/x.mp4"));
+}
+
+// The upper-case rule of the code, title and file boxes turns what is typed, not the path or code
+// that was there or that the chooser put there.
+TEST_F(EditorClipe, CaseRuleTurnsOnlyTypedLettersInTheClipBoxes)
+{
+    banco().executa(QStringLiteral("update clips set ARQUIVO = '/midia/ch/oferta.mp4', TITULO = 'Oferta', "
+                                   "CODIGO = 'ch000001' where CODIGO = 'CH000001'"));
+    clipes().refresh();
+    ASSERT_TRUE(clipes().locate(QStringLiteral("CODIGO"), QStringLiteral("ch000001")));
+    const struct
+    {
+        const char *caso;
+        QLineEdit *caixa;
+        const char *coluna;
+        const char *guardado;
+    } casos[] = {
+        { "file", janela->DBEditArquivo, "ARQUIVO", "/midia/ch/oferta.mp4" },
+        { "code", janela->DBEditCodigo, "CODIGO", "ch000001" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.caixa->setFocus();
+        c.caixa->end(false);
+        QTest::keyClick(c.caixa, Qt::Key_X);
+        QTest::keyClick(c.caixa, Qt::Key_Backspace);
+        EXPECT_EQ(c.caixa->text(), QString::fromUtf8(c.guardado));
+        janela->DBNavigator4->click(dados::DBNavigator::Button::Post);
+        EXPECT_EQ(noBanco(QStringLiteral("select %1 from clips where TITULO = 'Oferta'").arg(QLatin1String(c.coluna))),
+            QString::fromUtf8(c.guardado));
+    }
+    // A chosen file keeps its letters; a letter typed after it is the only one turned.
+    teste::gravador().enfileiraCaminho(QStringLiteral("/midia/ch/Nova.mp4"));
+    janela->btarquivo->click();
+    janela->DBEditArquivo->setFocus();
+    janela->DBEditArquivo->end(false);
+    QTest::keyClicks(janela->DBEditArquivo, QStringLiteral("x"));
+    janela->DBNavigator4->click(dados::DBNavigator::Button::Post);
+    EXPECT_EQ(noBanco(QStringLiteral("select ARQUIVO from clips where TITULO = 'Oferta'")),
+        QStringLiteral("/midia/ch/Nova.mp4X"));
+}
+
+// A save that finds the database held by another program past the busy timeout tells the operator
+// and keeps the edit in the boxes; the next save stores it.
+TEST_F(EditorClipe, SaveOnABusyDatabaseKeepsTheEditForTheNextSave)
+{
+    QSqlQuery espera(DM->FDConnection1.database());
+    ASSERT_TRUE(espera.exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    BancoDeTeste outro(caminhoBanco());
+    outro.executa(QStringLiteral("BEGIN IMMEDIATE; UPDATE log SET EXIBIDO = 'N';"));
+
+    janela->DBEditArquivo->setFocus();
+    janela->DBEditArquivo->end(false);
+    QTest::keyClicks(janela->DBEditArquivo, QStringLiteral("/NOVO.MXF"));
+    janela->DBNavigator4->button(dados::DBNavigator::Button::Post)->click();
+    EXPECT_EQ(teste::gravador().textos(), QStringList { QStringLiteral("Não foi possível cadastrar o clip!") });
+    EXPECT_EQ(clipes().state(), dados::DataSetState::Edit);
+    const QString digitado = janela->DBEditArquivo->text();
+    EXPECT_TRUE(digitado.endsWith(QStringLiteral("/NOVO.MXF"))) << digitado.toStdString();
+
+    // A move while the database is still held does not drop the edit either.
+    teste::gravador().limpa();
+    janela->DBNavigator4->button(dados::DBNavigator::Button::Next)->click();
+    EXPECT_EQ(teste::gravador().textos(), QStringList { QStringLiteral("Não foi possível cadastrar o clip!") });
+    EXPECT_EQ(janela->DBEditArquivo->text(), digitado);
+
+    outro.executa(QStringLiteral("COMMIT;"));
+    teste::gravador().limpa();
+    janela->DBNavigator4->button(dados::DBNavigator::Button::Post)->click();
+    EXPECT_EQ(teste::gravador().textos(), QStringList());
+    EXPECT_EQ(clipes().state(), dados::DataSetState::Browse);
+    EXPECT_EQ(noBanco(QStringLiteral("select ARQUIVO from clips where CODIGO = 'CH000001'")), digitado);
 }
 
 TEST_F(EditorClipe, EditVideoIsEnabledExactlyWhenTheFileBoxNamesAFile)

@@ -7,6 +7,7 @@
 #include "UfrmSplash.h"
 #include "funcoes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -258,17 +260,55 @@ TEST_F(Configuracao, PastaDeRecursoCriadaComPlaylistsENaProximaLeituraVaiParaSto
     EXPECT_EQ(dir_storage, QDir::homePath() + QStringLiteral("/Storage"));
 }
 
-TEST_F(Configuracao, PlaylistVaziaFalhaNoPassoEOsSeguintesAindaRodam)
+// An empty stored playlists folder (what "Salvar" writes while its box is empty) means the default
+// folder, as no value does: nothing to report, and the steps after it run.
+TEST_F(Configuracao, PlaylistVaziaUsaAPastaPadrao)
 {
+    const QString storage = teste::pastaTeste() + QStringLiteral("/Media");
+    QDir().mkpath(storage);
+    grava("storage", storage);
     grava("playlist_default", QString());
     grava("interrogar", QStringLiteral("1"));
     abreJanela();
-    ASSERT_EQ(teste::gravador().registros().size(), 1) << teste::gravador().textos().join('|').toStdString();
-    EXPECT_EQ(teste::gravador().registros().first().tipo, ui::DialogosGravador::Tipo::ErroPadrao);
-    EXPECT_EQ(janela->LabelDestino->text(), QDir::homePath() + QStringLiteral("/Storage"));
+    EXPECT_EQ(teste::gravador().textos(), QStringList());
+    EXPECT_EQ(dir_playlist, storage + QStringLiteral("/PLAYLISTS"));
+    EXPECT_TRUE(existePasta(dir_playlist));
     EXPECT_TRUE(janela->ChKInterrogar->isChecked());
-    // The connection after leconfig is made as usual.
     EXPECT_TRUE(DM->FDConnection1.connected());
+    // Every later reading (the close of the settings window) does the same.
+    janela->leconfig();
+    EXPECT_EQ(teste::gravador().textos(), QStringList());
+}
+
+// The bare name that the settings window stores on its first "Salvar" names the file in the program
+// folder, whatever folder the program was started from.
+TEST_F(Configuracao, BancoComCaminhoRelativoELidoNaPastaDoPrograma)
+{
+    grava("database", QStringLiteral("kantro.mdb"));
+    const QString outra = teste::pastaTeste() + QStringLiteral("/outra-pasta");
+    QDir().mkpath(outra);
+    const QString atual = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outra));
+    // A failed connection opens the settings window: it is closed here, so that the test goes on.
+    bool configuracaoAberta = false;
+    QTimer fechaModal;
+    fechaModal.setInterval(10);
+    QObject::connect(&fechaModal, &QTimer::timeout, [&configuracaoAberta] {
+        if (auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            configuracaoAberta = true;
+            dialogo->reject();
+        }
+    });
+    fechaModal.start();
+    abreJanela();
+    fechaModal.stop();
+    QDir::setCurrent(atual);
+    EXPECT_FALSE(configuracaoAberta);
+    EXPECT_EQ(teste::gravador().textos(), QStringList());
+    EXPECT_EQ(QFileInfo(caminho_banco).canonicalFilePath(), QFileInfo(caminhoBanco()).canonicalFilePath());
+    EXPECT_TRUE(DM->FDConnection1.connected());
+    EXPECT_TRUE(DM->Sql_Clips.active());
+    EXPECT_FALSE(QFileInfo::exists(outra + QStringLiteral("/kantro.mdb")));
 }
 
 // ---------------------------------------------------------------------------------------------

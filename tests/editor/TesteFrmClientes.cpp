@@ -257,6 +257,46 @@ TEST_F(FrmClientesTeste, DigitarEditandoDeixaOTiqueEViraCaixaAlta)
     EXPECT_EQ(clientePadrao(), QStringLiteral("ACME"));
 }
 
+// A client without a name is not stored: a new one left empty is dropped (by the save or by a
+// move), and emptying a client's name keeps the name it has.
+TEST_F(FrmClientesTeste, ClienteSemNomeNaoEGravado)
+{
+    abre({ QStringLiteral("ACME"), QStringLiteral("ZETA") });
+    const auto apagaTudo = [this] {
+        f().DBEdit1->setFocus();
+        f().DBEdit1->selectAll();
+        QTest::keyClick(f().DBEdit1, Qt::Key_Backspace);
+    };
+    const struct
+    {
+        const char *caso;
+        bool novo;
+        bool digitaEApaga;
+        Botao saida;
+    } casos[] = {
+        { "novo e gravar", true, false, Botao::Post },
+        { "novo digitado e apagado e gravar", true, true, Botao::Post },
+        { "novo digitado e apagado e proximo", true, true, Botao::Next },
+        { "nome apagado e gravar", false, true, Botao::Post },
+        { "nome apagado e anterior", false, true, Botao::Prior },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        DM->sql_clientes.last();
+        if (c.novo) {
+            f().DBNavigator1->button(Botao::Insert)->click();
+            if (c.digitaEApaga)
+                QTest::keyClicks(f().DBEdit1, QStringLiteral("x"));
+        }
+        if (c.digitaEApaga)
+            apagaTudo();
+        f().DBNavigator1->button(c.saida)->click();
+        EXPECT_EQ(DM->sql_clientes.state(), dados::DataSetState::Browse);
+        EXPECT_EQ(clientesNoBanco(), QStringList({ QStringLiteral("ACME"), QStringLiteral("ZETA") }));
+        EXPECT_EQ(teste::gravador().textos(), QStringList());
+    }
+}
+
 TEST_F(FrmClientesTeste, ExcluirPerguntaAntes)
 {
     abre({ QStringLiteral("ACME"), QStringLiteral("ZETA") });

@@ -1,10 +1,12 @@
 #include "Ambiente.h"
+#include "DialogosGravador.h"
 #include "JanelaDeTeste.h"
 #include "LedIndicador.h"
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -252,6 +254,39 @@ int executaLaco()
 }
 
 } // namespace
+
+// With the database disconnected (a reconnection that failed), each catalogue window of the menu
+// opens without answering the closed datasets with boxes, also after it followed a row before.
+TEST_F(JanelaPrincipal, CadastrosSemConexaoAbremSemCaixasDeErro)
+{
+    banco().executa(QStringLiteral("insert into programas (ORDEM, PROGRAMA, MNPGM, DIASEMANA) values "
+                                   "(1, 'JORNAL', 'JORNAL', '1234567')"));
+    DM->sql_programas.refresh();
+    const struct
+    {
+        const char *janela;
+        QAction *menu;
+    } casos[] = {
+        { "programas", janela->C1 },
+        { "clientes", janela->Clientes1 },
+        { "tipos", janela->TipoMidia },
+    };
+    // Once while connected: the windows that are kept show the row's values.
+    for (const auto &c : casos) {
+        aoAbrirModal([](QDialog &) {});
+        c.menu->trigger();
+    }
+    DM->FDConnection1.setConnected(false);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.janela);
+        teste::gravador().limpa();
+        bool abriu = false;
+        aoAbrirModal([&abriu](QDialog &) { abriu = true; });
+        c.menu->trigger();
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(teste::gravador().textos(), QStringList());
+    }
+}
 
 TEST_F(JanelaPrincipal, SairTerminaOLacoDeMensagens)
 {

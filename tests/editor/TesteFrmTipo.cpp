@@ -24,10 +24,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -512,6 +516,92 @@ TEST_F(TesteTipo, SelecionaLocal)
     j().DBNavigator1->click(Botao::Post);
     EXPECT_EQ(noBanco(QStringLiteral("AB")), programa + QStringLiteral("||"));
     EXPECT_EQ(teste::gravador().textos(), QStringList());
+}
+
+// The folder box turns typed letters to upper case only: the folder that was there, or that the
+// chooser put there, keeps its letters.
+TEST_F(TesteTipo, PastaSoViraMaiusculaNoQueEDigitado)
+{
+    abre(QStringLiteral("update tipos set DIRETORIO = '/midia/chamadas' where TIPO = 'CH'"));
+    ASSERT_TRUE(vaiPara(QStringLiteral("CH")));
+    j().DBEdit2->end(false);
+    QTest::keyClick(j().DBEdit2, Qt::Key_X);
+    QTest::keyClick(j().DBEdit2, Qt::Key_Backspace);
+    j().DBNavigator1->click(Botao::Post);
+    EXPECT_EQ(noBanco(QStringLiteral("CH")), QStringLiteral("/midia/chamadas|clblack|clyellow"));
+
+    const QString escolhida = QDir::toNativeSeparators(teste::pastaTeste() + QStringLiteral("/Clipes"));
+    QDir().mkpath(escolhida);
+    teste::gravador().enfileiraCaminho(escolhida);
+    j().SpeedButton6->click();
+    j().DBEdit2->end(false);
+    QTest::keyClicks(j().DBEdit2, QStringLiteral("/novos"));
+    j().DBNavigator1->click(Botao::Post);
+    EXPECT_EQ(noBanco(QStringLiteral("CH")), escolhida + QStringLiteral("/NOVOS|clblack|clyellow"));
+}
+
+// "+" and then a move, or the post, with nothing typed: the new row, whose folder only the window
+// set, is dropped and the move goes on.
+TEST_F(TesteTipo, NovaLinhaSemNadaDigitadoNaoEGravada)
+{
+    abre();
+    const QString antes = todosNoBanco();
+    const struct
+    {
+        const char *caso;
+        std::function<void()> saida;
+        int linha; // the row current afterwards, from 1; 0 where the grid decides
+    } casos[] = {
+        { "anterior", [this] { j().DBNavigator1->button(Botao::Prior)->click(); }, 1 },
+        { "proximo", [this] { j().DBNavigator1->button(Botao::Next)->click(); }, 3 },
+        { "clique na grade",
+            [this] {
+                j().DBGrid1->selectionModel()->setCurrentIndex(
+                    modelo()->index(4, 0), QItemSelectionModel::ClearAndSelect);
+            },
+            0 },
+        { "gravar", [this] { j().DBNavigator1->button(Botao::Post)->click(); }, 2 },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        tipos().setRecNo(2);
+        j().DBNavigator1->button(Botao::Insert)->click();
+        ASSERT_EQ(tipos().state(), dados::DataSetState::Insert);
+        ASSERT_FALSE(campo("DIRETORIO").isEmpty()) << "the window's new-row rule sets the folder";
+        c.saida();
+        EXPECT_EQ(tipos().state(), dados::DataSetState::Browse);
+        EXPECT_EQ(tipos().recordCount(), 6);
+        if (c.linha > 0) {
+            EXPECT_EQ(tipos().recNo(), c.linha);
+        }
+        EXPECT_EQ(todosNoBanco(), antes);
+        EXPECT_EQ(teste::gravador().textos(), QStringList());
+    }
+}
+
+// A save while another program holds the database fails with the error box, which says so, and
+// keeps what was typed; the next save stores it.
+TEST_F(TesteTipo, GravacaoComOBancoOcupadoGuardaOQueFoiDigitado)
+{
+    abre();
+    QSqlQuery espera(DM->FDConnection1.database());
+    ASSERT_TRUE(espera.exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    ASSERT_TRUE(vaiPara(QStringLiteral("CH")));
+    digita(j().DBEdit1, QStringLiteral("x"));
+    m_banco->executa(QStringLiteral("BEGIN IMMEDIATE; UPDATE log SET EXIBIDO = 'N';"));
+    j().DBNavigator1->button(Botao::Post)->click();
+    ASSERT_EQ(registros().size(), 1);
+    EXPECT_EQ(registros().at(0).tipo, Tipo::ErroPadrao);
+    // Said in words the operator reads: nothing was written, the change is still there.
+    EXPECT_TRUE(registros().at(0).texto.startsWith(
+        QStringLiteral("O banco de dados está ocupado por outro programa (database is locked). Nada foi gravado")))
+        << registros().at(0).texto.toStdString();
+    EXPECT_EQ(tipos().state(), dados::DataSetState::Edit);
+    EXPECT_EQ(j().DBEdit1->text(), QStringLiteral("CHX"));
+    m_banco->executa(QStringLiteral("COMMIT;"));
+    j().DBNavigator1->button(Botao::Post)->click();
+    EXPECT_EQ(registros().size(), 1);
+    EXPECT_EQ(noBanco(QStringLiteral("CHX")), QStringLiteral("%1|clblack|clyellow").arg(campo("DIRETORIO")));
 }
 
 TEST_F(TesteTipo, PastaDigitadaInexistenteCriadaAposConfirmacao)

@@ -1,6 +1,8 @@
 #include "JanelaDeTeste.h"
 
+#include "Ambiente.h"
 #include "DBNavigator.h"
+#include "DialogosGravador.h"
 #include "UDataModule.h"
 #include "UFrmPrincipal.h"
 #include "UfmProgramas.h"
@@ -17,8 +19,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -246,6 +251,92 @@ TEST_F(JanelaProgramas, DiasMarcadosAntesDoNomeSePerdem)
     digita(j.DBEdit1, QStringLiteral("X"));
     EXPECT_FALSE(j.ChkDomingo->isChecked());
     EXPECT_EQ(dias_semana, QStringLiteral("246"));
+}
+
+// A day ticked or cleared on a programme that is there is a change of it: the move to another row,
+// or the closing of the window, stores it.
+TEST_F(JanelaProgramas, DiaMarcadoNumProgramaExistenteEGravadoAoMoverOuFechar)
+{
+    const struct
+    {
+        const char *caso;
+        bool marca; // tick Sunday, or clear Monday
+        std::function<void(TFrmProgramas &)> saida;
+        const char *dias;
+    } casos[] = {
+        { "marcado e proximo", true, [](TFrmProgramas &j) { j.DBNavigator1->button(Botao::Next)->click(); }, "1246" },
+        { "desmarcado e clique na grade", false,
+            [](TFrmProgramas &j) {
+                j.DBGrid1->selectionModel()->setCurrentIndex(
+                    j.DBGrid1->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+            },
+            "46" },
+        { "marcado e fechar", true, [](TFrmProgramas &j) { j.reject(); }, "1246" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco().executa(QStringLiteral("update programas set DIASEMANA = '246' where PROGRAMA = 'JORNAL'"));
+        auto &j = abre();
+        programas().refresh();
+        vaiPara(QStringLiteral("JORNAL"));
+        programas().checkBrowseMode();
+        QTest::mouseClick(c.marca ? j.ChkDomingo : j.ChkSegunda, Qt::LeftButton);
+        c.saida(j);
+        EXPECT_EQ(teste::gravador().textos(), QStringList());
+        EXPECT_EQ(doBanco(QStringLiteral("DIASEMANA"), QStringLiteral("JORNAL")), QString::fromLatin1(c.dias));
+        if (j.isVisible())
+            j.reject();
+    }
+}
+
+// "+" and then a move, or the post, with nothing typed: no programme without a name is stored.
+TEST_F(JanelaProgramas, NovoProgramaSemNadaDigitadoNaoEGravado)
+{
+    auto &j = abre();
+    const QString antes = banco().texto(QStringLiteral("select group_concat(ID || PROGRAMA || ORDEM) from programas"));
+    const struct
+    {
+        const char *caso;
+        std::function<void()> saida;
+    } casos[] = {
+        { "anterior", [&j] { j.DBNavigator1->button(Botao::Prior)->click(); } },
+        { "proximo", [&j] { j.DBNavigator1->button(Botao::Next)->click(); } },
+        { "clique na grade",
+            [&j] {
+                j.DBGrid1->selectionModel()->setCurrentIndex(
+                    j.DBGrid1->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+            } },
+        { "gravar", [&j] { j.DBNavigator1->button(Botao::Post)->click(); } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        programas().setRecNo(2);
+        j.DBNavigator1->button(Botao::Insert)->click();
+        ASSERT_EQ(programas().state(), dados::DataSetState::Insert);
+        c.saida();
+        // The row shown then may be in editing (its days differ from the new row's): not inserting.
+        EXPECT_NE(programas().state(), dados::DataSetState::Insert);
+        EXPECT_EQ(programas().recordCount(), 3);
+        EXPECT_EQ(banco().texto(QStringLiteral("select group_concat(ID || PROGRAMA || ORDEM) from programas")), antes);
+        EXPECT_EQ(teste::gravador().textos(), QStringList());
+    }
+}
+
+// With the database disconnected the window shows no rows and answers the day boxes that follow
+// the (missing) row without any box.
+TEST_F(JanelaProgramas, SemConexaoAbreSemCaixasDeErro)
+{
+    auto &j = abre();
+    vaiPara(QStringLiteral("JORNAL"));
+    ASSERT_EQ(j.diasMarcados(), QStringLiteral("246"));
+    j.reject();
+    programas().checkBrowseMode();
+    DM->FDConnection1.setConnected(false);
+    teste::gravador().limpa();
+    abre();
+    EXPECT_EQ(teste::gravador().textos(), QStringList());
+    EXPECT_EQ(j.diasMarcados(), QString());
+    EXPECT_EQ(j.DBGrid1->model()->rowCount(), 0);
 }
 
 TEST_F(JanelaProgramas, TodosMarcaOsSeteDias)

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+struct sqlite3;
+
 namespace dados {
 
 // The one translation of Access SQL into what SQLite reads the same way: date literals between
@@ -23,6 +25,17 @@ public:
     // number of days since 30/12/1899. Nothing when it reads as neither.
     static bool readDateTime(const QVariant &stored, double &dateTime);
     static bool readDateTime(QByteArrayView text, double &dateTime);
+
+    // LIKE as the Access database compares: without regard to letter case for every letter, not
+    // only the unaccented ones ("ESPAÇO" matches 'espaço'); "%" any run of characters, "_" one
+    // character, and an escape character (0 for none) that makes the next one literal. Both texts
+    // in UTF-8.
+    static bool like(QByteArrayView pattern, QByteArrayView text, char32_t escape = 0);
+    // Puts that LIKE (two and three arguments, as "x LIKE p" and "x LIKE p ESCAPE e" call it) in
+    // place of SQLite's own on the connection. SQLite's limit on the pattern's length still holds.
+    static void installLike(sqlite3 *db);
+    // The failure of a pattern over that limit.
+    static const char *const likePatternTooLong;
 };
 
 } // namespace dados

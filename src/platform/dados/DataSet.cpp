@@ -751,6 +751,8 @@ void DataSet::post()
         return;
     if (beforePost)
         beforePost(*this);
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return; // beforePost dropped the row: there is nothing to write
     for (;;) {
         try {
             doPost();

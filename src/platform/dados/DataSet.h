@@ -54,6 +54,7 @@ struct Bookmark
 // beforePost, afterPost, onPostError, afterScroll (every change of the current row, open with
 // rows, insert, append, delete, and a locate that finds its row even when it was current),
 // afterRefresh, afterDelete, onCalcFields (each row as it is read, posted, or edited).
+// A beforePost that cancels the row ends the post without writing (a move then goes on).
 // Failures are thrown as Erro; onPostError's Abort throws Abortado.
 class DataSet : public QObject
 {
@@ -125,6 +126,13 @@ public:
     void remove();
     // Some field of the row being edited or inserted was set.
     bool modified() const { return m_modified; }
+    // The row being edited or inserted counts as changed though no field was set (a value that
+    // beforePost writes from outside the fields), so that a move posts it instead of dropping it.
+    void markModified()
+    {
+        if (inEditMode())
+            m_modified = true;
+    }
     // Posts changed fields, cancels an edit without changes; nothing in browse state.
     void checkBrowseMode();
 

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace dados {
 
 namespace {
@@ -31,9 +33,15 @@ LineEditBinder::LineEditBinder(
 {
     connect(edit, &QLineEdit::textEdited, this,
         [this](const QString &t) { ui::executaTratado([this, &t] { typedText(t); }); });
-    connect(edit, &QLineEdit::textChanged, this, [this] { changed(); });
+    // textEdited comes before textChanged: while it runs, m_current still holds the text before. The
+    // box's own text, not the signal's, which is the one before the case was applied.
+    connect(edit, &QLineEdit::textChanged, this, [this] {
+        m_current = m_edit->text();
+        changed();
+    });
     connect(edit, &QLineEdit::editingFinished, this, [this] { ui::executaTratado([this] { updateRecord(); }); });
     refresh();
+    m_current = edit->text();
 }
 
 LineEditBinder::~LineEditBinder() = default;
@@ -65,13 +73,26 @@ void LineEditBinder::typedText(const QString &texto)
 {
     if (!m_edit || m_readOnly)
         return;
-    const QString ajustado = comCaixa(texto, m_charCase);
-    if (ajustado != texto) {
-        const int cursor = m_edit->cursorPosition();
-        const QSignalBlocker bloqueio(m_edit);
-        m_edit->setText(ajustado);
-        m_edit->setCursorPosition(cursor);
+    // Only what was just typed (or pasted) takes the case: it ends at the cursor, and the text after
+    // the cursor is the one that was there before. What stood in the box stays as it was.
+    const QString antes = m_current;
+    const qsizetype cursor = m_edit->cursorPosition();
+    const qsizetype depois = texto.size() - cursor;
+    if (m_charCase != CharCase::Normal && depois >= 0 && depois <= antes.size()
+        && QStringView(texto).right(depois) == QStringView(antes).right(depois)) {
+        const qsizetype limite = std::min(cursor, antes.size() - depois);
+        qsizetype inicio = 0;
+        while (inicio < limite && texto.at(inicio) == antes.at(inicio))
+            ++inicio;
+        const QString digitado = texto.mid(inicio, cursor - inicio);
+        const QString ajustado = comCaixa(digitado, m_charCase);
+        if (ajustado != digitado) {
+            const QSignalBlocker bloqueio(m_edit);
+            m_edit->setText(texto.left(inicio) + ajustado + texto.mid(cursor));
+            m_edit->setCursorPosition(static_cast<int>(inicio + ajustado.size()));
+        }
     }
+    m_current = m_edit->text();
     typed();
 }
 

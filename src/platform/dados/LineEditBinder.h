@@ -40,6 +40,8 @@ private:
     QPointer<QLineEdit> m_edit;
     CharCase m_charCase;
     bool m_readOnly = false;
+    // The box's text as its last change left it.
+    QString m_current;
 };
 
 } // namespace dados

@@ -6,9 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 namespace dados {
 
@@ -97,7 +102,27 @@ void SqlConnection::setConnected(bool conectar)
     }
     m_dialect = dialeto;
     m_connected = true;
+    if (dialeto == Dialect::Sqlite) {
+        try {
+            if (sqlite3 *h = sqliteHandle())
+                AccessSql::installLike(h);
+        } catch (...) {
+            setConnected(false);
+            throw;
+        }
+    }
     emit connectedChanged(true);
+}
+
+sqlite3 *SqlConnection::sqliteHandle() const
+{
+    if (!m_connected)
+        return nullptr;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
 }
 
 QString SqlConnection::translate(const QString &sql) const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace dados {
 
 class SqlQuery;
@@ -22,7 +24,8 @@ class SqlQuery;
 // QSQLITE (with a busy timeout, so that another program writing the file does not make a read or
 // save fail at once), an Access file through QODBC where an Access ODBC driver exists. A missing
 // file fails and is never created. Disconnecting closes every query on the connection. SQL texts
-// written for Access run through AccessSql's translation when the file is SQLite.
+// written for Access run through AccessSql's translation when the file is SQLite, whose LIKE then
+// compares as Access does (AccessSql::like).
 class SqlConnection final : public QObject
 {
     Q_OBJECT
@@ -48,8 +51,11 @@ public:
     Dialect dialect() const { return m_dialect; }
     // The SQL text as the connected database reads it.
     QString translate(const QString &sql) const;
-    // Busy timeout of SQLite files, in milliseconds.
+    // Busy timeout of SQLite files, in milliseconds: how long a read or save waits for another
+    // program that holds the file before it fails (BancoOcupado).
     static constexpr int busyTimeoutMs = 5000;
+    // The SQLite handle of the open connection; null for another driver or while disconnected.
+    sqlite3 *sqliteHandle() const;
 
     // For SqlQuery.
     QSqlDatabase database() const;

@@ -1,6 +1,7 @@
 #include "SqlQuery.h"
 
 #include "AccessSql.h"
+#include "BancoOcupado.h"
 #include "CodePage.h"
 #include "Erro.h"
 #include "OrigemConsulta.h"
@@ -15,8 +16,6 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
-
-#include <cstring>
 
 namespace dados {
 
@@ -165,8 +164,27 @@ void executa(QSqlQuery &q, const QString &sql, const QVariantList &valores)
         throw Erro(QStringLiteral("Erro no SQL: %1\n%2").arg(q.lastError().text(), sql));
     for (const QVariant &v : valores)
         q.addBindValue(v);
-    if (!q.exec())
-        throw Erro(QStringLiteral("Erro no banco de dados: %1").arg(q.lastError().text()));
+    if (!q.exec()) {
+        const QSqlError falha = q.lastError();
+        // SQLITE_BUSY and SQLITE_LOCKED, extended codes included: another program holds the file.
+        bool numero = false;
+        const int codigo = falha.nativeErrorCode().toInt(&numero) & 0xff;
+        if (numero && q.driver() && q.driver()->dbmsType() == QSqlDriver::SQLite
+            && (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED))
+            throw BancoOcupado(falha.databaseText());
+        throw Erro(QStringLiteral("Erro no banco de dados: %1").arg(falha.text()));
+    }
+}
+
+// A failure of a query's read. A search text longer than the database takes as a LIKE pattern is
+// said as such, without the statement (which holds the whole text six times).
+Erro falhaDeLeitura(const QString &consulta, const char *oQue, const QString &motivo, const QString &sql)
+{
+    if (motivo.startsWith(QString::fromUtf8(AccessSql::likePatternTooLong)))
+        return Erro(QString::fromUtf8(AccessSql::likePatternTooLong));
+    if (sql.isEmpty())
+        return Erro(QStringLiteral("%1: %2: %3").arg(consulta, QString::fromUtf8(oQue), motivo));
+    return Erro(QStringLiteral("%1: %2: %3\n%4").arg(consulta, QString::fromUtf8(oQue), motivo, sql));
 }
 
 } // namespace
@@ -185,32 +203,20 @@ void SqlQuery::doOpen()
     fetch();
 }
 
-namespace {
-
-sqlite3 *handleSqlite(const QSqlDatabase &db)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(h.data());
-}
-
-} // namespace
-
 // Declared fields over SQLite are read straight through the C API on the driver's own handle:
 // opening large tables is the program's hot path.
 bool SqlQuery::fetchSqlite()
 {
     if (m_connection->dialect() != SqlConnection::Dialect::Sqlite || fieldCount() == 0)
         return false;
-    sqlite3 *db = handleSqlite(m_connection->database());
+    sqlite3 *db = m_connection->sqliteHandle();
     if (!db)
         return false;
     const QByteArray sql = m_connection->translate(sqlText()).toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-        throw Erro(QStringLiteral("%1: não foi possível abrir a consulta: %2\n%3")
-                       .arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db)), sqlText()));
+        throw falhaDeLeitura(
+            objectName(), "não foi possível abrir a consulta", QString::fromUtf8(sqlite3_errmsg(db)), sqlText());
     struct Fecha
     {
         sqlite3_stmt *st;
@@ -243,8 +249,7 @@ bool SqlQuery::fetchSqlite()
             calculate(linha);
     }
     if (r != SQLITE_DONE)
-        throw Erro(
-            QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db))));
+        throw falhaDeLeitura(objectName(), "erro ao ler a consulta", QString::fromUtf8(sqlite3_errmsg(db)), QString());
     return true;
 }
 
@@ -256,8 +261,7 @@ void SqlQuery::fetch()
     q.setForwardOnly(true);
     const QString sql = m_connection->translate(sqlText());
     if (!q.exec(sql))
-        throw Erro(QStringLiteral("%1: não foi possível abrir a consulta: %2\n%3")
-                       .arg(objectName(), q.lastError().text(), sqlText()));
+        throw falhaDeLeitura(objectName(), "não foi possível abrir a consulta", q.lastError().text(), sqlText());
     const QSqlRecord colunas = q.record();
     if (fieldCount() == 0) {
         for (int i = 0; i < colunas.count(); ++i) {
@@ -289,7 +293,7 @@ void SqlQuery::fetch()
             calculate(r);
     }
     if (q.lastError().isValid())
-        throw Erro(QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), q.lastError().text()));
+        throw falhaDeLeitura(objectName(), "erro ao ler a consulta", q.lastError().text(), QString());
 }
 
 // The rows of a SQLite read stand in the blocks of m_origem, which frees them whole.
