@@ -3,6 +3,7 @@
 #include "Caminhos.h"
 #include "Dialogos.h"
 #include "ExportaRoteiro.h"
+#include "FiltroExportacao.h"
 #include "GrupoRadio.h"
 #include "ImagemRelatorio.h"
 #include "ListaArquivos.h"
@@ -122,6 +123,14 @@ void TFrmRelatorio::imprimeRelatorio(const SaidaRelatorio &saida)
     btImprimir->setEnabled(false);
     if (!carregaRelatorio(saida))
         return;
+    // The preview's export dialogs open in the program's PDF folder until an e-mail action sets
+    // the PDF filter's own.
+    const QString pasta = pastaDoPrograma(QStringLiteral("PDF"));
+    for (relatorio::FiltroExportacao *filtro : FastReport.filtros())
+        if (filtro->pastaPadrao.isEmpty()) {
+            QDir().mkpath(pasta);
+            filtro->pastaPadrao = Caminhos::comBarraFinal(pasta);
+        }
     FastReport.mostra(this);
 }
 

@@ -86,8 +86,8 @@ protected:
         m_apresentadorAnterior = relatorio::Relatorio::defineApresentador([this](relatorio::Relatorio &r, QWidget *) {
             ++previas;
             textosPrevia.clear();
-            for (const relatorio::PaginaPreparada &p : r.paginas())
-                textosPrevia << p.textos();
+            for (int i = 0; i < r.totalPaginas(); ++i)
+                textosPrevia << r.pagina(i).textos();
             if (aoMostrar)
                 aoMostrar(r);
         });
@@ -171,8 +171,8 @@ protected:
     QStringList textosRelatorio() const
     {
         QStringList t;
-        for (const relatorio::PaginaPreparada &p : f->FastReport.paginas())
-            t << p.textos();
+        for (int i = 0; i < f->FastReport.totalPaginas(); ++i)
+            t << f->FastReport.pagina(i).textos();
         return t;
     }
 

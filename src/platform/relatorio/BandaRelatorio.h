@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     QString condicao;
     // Master data: background of the even lines (invalid: none).
     QColor corLinhaPar;
+    // Master data: the fields by which its rows are printed (none: in the data set's order).
+    QStringList ordem;
+    // Master data: the field whose durations the summary adds up ([TotalDuracao#]).
+    QString duracao;
 
     std::vector<std::unique_ptr<ObjetoRelatorio>> &objetos() { return m_objetos; }
     const std::vector<std::unique_ptr<ObjetoRelatorio>> &objetos() const { return m_objetos; }
