@@ -110,8 +110,13 @@ bool TFrmRelatorio::carregaRelatorio(const SaidaRelatorio &saida)
     }
     ligaRelatorio();
     FastReport.carrega(modelo);
-    for (const auto &[nome, texto] : saida.variaveis)
+    frxPDFExport.titulo.clear();
+    for (const auto &[nome, texto] : saida.variaveis) {
         FastReport.defineVariavel(nome, TextoCitado::citado(texto));
+        // The report's title is the PDF's too.
+        if (nome == u"TITULO")
+            frxPDFExport.titulo = texto;
+    }
     // A template without the logo object is printed without the logo.
     if (auto *logo = dynamic_cast<relatorio::ImagemRelatorio *>(FastReport.objeto(QStringLiteral("logo"))))
         logo->carregaImagem(pastaDoPrograma(QStringLiteral("logo_empresa.bmp")));

@@ -28,6 +28,8 @@ public:
     QString dados;
     // Group header: the expression whose change starts a new group (e.g. DataClipes."CLIENTE").
     QString condicao;
+    // Group header: printed again at the top of a page on which its group goes on.
+    bool repete = false;
     // Master data: background of the even lines (invalid: none).
     QColor corLinhaPar;
     // Master data: the fields by which its rows are printed (none: in the data set's order).

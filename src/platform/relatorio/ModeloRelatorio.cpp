@@ -155,6 +155,7 @@ public:
         auto banda = std::make_unique<BandaRelatorio>(achado->tipo, numero(no, "altura", 0));
         banda->dados = texto(no, "dados");
         banda->condicao = texto(no, "condicao");
+        banda->repete = simNao(no, "repete");
         banda->corLinhaPar = cor(no, "corLinhaPar", QColor());
         banda->ordem = texto(no, "ordem").split(u',', Qt::SkipEmptyParts);
         for (QString &campo : banda->ordem)

@@ -25,7 +25,7 @@ class ObjetoRelatorio;
 //                cor="#FFFFFF" fundo="#808080" alinhamento="centro" cresce="sim">[TITULO]</texto>
 //         <linha x="0" y="0" largura="190" altura="0" espessura="2"/>
 //       </banda>
-//       <banda tipo="cabecalhoGrupo" altura="7" condicao='DataClipes."CLIENTE"'>...</banda>
+//       <banda tipo="cabecalhoGrupo" altura="7" condicao='DataClipes."CLIENTE"' repete="sim">...</banda>
 //       <banda tipo="dados" altura="6" dados="DataClipes" corLinhaPar="#DFDFDF" ordem="CLIENTE,CODIGO"
 //              duracao="DURACAO">...</banda>
 //       <banda tipo="sumario" altura="8"><texto ...>[TotalLinhas#] [TotalDuracao#]</texto></banda>
@@ -36,7 +36,8 @@ class ObjetoRelatorio;
 // Sizes of fonts are points. Picture fits: estica (stretched into the box), proporcional (scaled into
 // the box keeping its proportions), tamanhoDaImagem (the box takes the picture's size). A memo that
 // "cresce" wraps its text and grows its band; the others keep to their box and end what does not
-// fit in an ellipsis. The data band's "ordem" prints its rows by those fields; its "duracao" names
+// fit in an ellipsis. A group header that "repete" is printed again on a page its group goes on to.
+// The data band's "ordem" prints its rows by those fields; its "duracao" names
 // the field the summary's [TotalDuracao#] adds up, beside [TotalLinhas#], the rows printed.
 class ModeloRelatorio final
 {

@@ -203,6 +203,13 @@ void Preparador::iniciaPagina()
     if (m_cabecalho)
         imprime(*m_cabecalho);
     m_paginaVazia = true;
+    // A group that goes on from the page before shows its header again.
+    if (m_grupo && m_grupo->repete && m_posicao.grupo && m_posicao.etapa == Etapa::Dados) {
+        naLinha(m_posicao.linha);
+        m_linha = m_posicao.linha;
+        imprime(*m_grupo);
+        m_paginaVazia = true;
+    }
 }
 
 void Preparador::fechaPagina()
@@ -241,12 +248,17 @@ void Preparador::imprime(const BandaRelatorio &banda, bool sombreada)
             objeto->desenha(QPointF(), expansor, conferidos);
     }
     if (temMemoQueCresce(banda)) {
-        std::vector<ItemDesenhado> medidos;
-        for (const auto &objeto : banda.objetos())
-            objeto->desenha(QPointF(), expansor, medidos);
-        for (const ItemDesenhado &item : medidos)
-            if (item.quebra)
-                altura = std::max(altura, item.caixa.bottom());
+        double crescimento = 0;
+        for (const auto &objeto : banda.objetos()) {
+            const auto *memo = dynamic_cast<const MemoRelatorio *>(objeto.get());
+            if (!memo || !memo->cresce())
+                continue;
+            std::vector<ItemDesenhado> medido;
+            memo->desenha(QPointF(), expansor, medido);
+            for (const ItemDesenhado &item : medido)
+                crescimento = std::max(crescimento, item.caixa.height() - memo->caixa().height());
+        }
+        altura += crescimento;
     }
     // The footer itself never breaks the page.
     if (banda.tipo() != TipoBanda::RodapePagina && !m_paginaVazia && m_cursor + altura > limite() + 1e-9) {
