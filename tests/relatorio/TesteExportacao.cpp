@@ -81,6 +81,7 @@ protected:
 TEST_F(ExportacaoRelatorio, PdfLidoDeVoltaComTextoPaginasEAutor)
 {
     relatorio::ExportaPdf pdf;
+    pdf.titulo = QStringLiteral("Sumário de exibição");
     const QString arquivo = m_pastaPdf + QStringLiteral("/exibicao.pdf");
     semPerguntas(pdf, arquivo, m_pastaPdf);
     ASSERT_TRUE(m_relatorio.exporta(pdf));
@@ -88,6 +89,10 @@ TEST_F(ExportacaoRelatorio, PdfLidoDeVoltaComTextoPaginasEAutor)
     EXPECT_TRUE(teste::gravador().registros().isEmpty());
 
     const QString info = poppler(QStringLiteral("pdfinfo"), { arquivo });
+    // The document information that viewers show.
+    for (const char *campo : { "Title: +Sumário de exibição\n", "Author: +FastReport\n",
+             "Subject: +FastReport PDF export\n", "Creator: +FastReport\n" })
+        EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8(campo)))) << campo << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +3\\n")))) << info.toStdString();
     // 100 × 60 mm in points.
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +283(\\.[0-9]+)? x 170(\\.[0-9]+)? pts"))))

@@ -18,19 +18,22 @@ using relatorio::TipoBanda;
 
 namespace {
 
+QStringList textosDaFaixa(const PaginaPreparada::Faixa &faixa)
+{
+    QStringList textos;
+    for (const ItemDesenhado &item : faixa.itens)
+        if (item.tipo == ItemDesenhado::Tipo::Texto)
+            textos << item.texto;
+    return textos;
+}
+
 // The texts of the bands of one kind on a page, band by band.
 QList<QStringList> textosDasFaixas(const PaginaPreparada &pagina, TipoBanda tipo)
 {
     QList<QStringList> faixas;
-    for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
-        if (faixa.tipo != tipo)
-            continue;
-        QStringList textos;
-        for (const ItemDesenhado &item : faixa.itens)
-            if (item.tipo == ItemDesenhado::Tipo::Texto)
-                textos << item.texto;
-        faixas << textos;
-    }
+    for (const PaginaPreparada::Faixa &faixa : pagina.faixas())
+        if (faixa.tipo == tipo)
+            faixas << textosDaFaixa(faixa);
     return faixas;
 }
 
@@ -223,10 +226,7 @@ TEST_F(FixtureRelatorio, CabecalhoDeGrupoACadaMudancaDeCliente)
     QStringList sequencia;
     for (const PaginaPreparada &pagina : paginas())
         for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
-            QStringList textos;
-            for (const ItemDesenhado &item : faixa.itens)
-                if (item.tipo == ItemDesenhado::Tipo::Texto)
-                    textos << item.texto;
+            const QStringList textos = textosDaFaixa(faixa);
             if (faixa.tipo == TipoBanda::Dados)
                 sequencia << textos.value(0);
             else if (faixa.tipo == TipoBanda::CabecalhoGrupo || faixa.tipo == TipoBanda::RodapeGrupo)
@@ -543,4 +543,95 @@ TEST(ModelosInstalados, ExibicaoSobreOLogDeUmBancoSqlite)
     EXPECT_EQ(tituloCentrado->tamanho, 12);
     EXPECT_EQ(tituloCentrado->cor, QColor(Qt::white));
     EXPECT_DOUBLE_EQ(tituloCentrado->caixa.width(), 190);
+}
+
+// Rows printed by client then title whatever the data set's order, a header for each client (again
+// atop a page its rows go on to), a footer at each change, and a summary that counts the rows and
+// adds up their durations. Each page is laid out on its own from where it starts: drawn out of
+// order, the pages are the same.
+TEST_F(FixtureRelatorio, GruposOrdenadosAtravessamPaginasESumarioTotaliza)
+{
+    // 3 clients, 7 rows each, given in code order (clients interleaved); durations of 1 min to 1 min 50 s.
+    std::vector<std::pair<QString, QString>> linhas;
+    const QString clientes[] = { QStringLiteral("CAIO"), QStringLiteral("ÁGUA"), QStringLiteral("BETO") };
+    for (int i = 0; i < 21; ++i)
+        linhas.emplace_back(clientes[i % 3], QStringLiteral("00:01:%1").arg(i % 6 * 10, 2, 10, QLatin1Char('0')));
+    preencheDados(linhas);
+    const QString grupo
+        = QStringLiteral(R"(<banda tipo="cabecalhoGrupo" altura="5" condicao='Dados."CLIENTE"' repete="sim">
+      <texto x="0" y="0" largura="90" altura="5">Cliente: [Dados."CLIENTE"]</texto></banda>
+    <banda tipo="rodapeGrupo" altura="5"><texto x="0" y="0" largura="90" altura="5">fim de [Dados."CLIENTE"]</texto></banda>)");
+    QByteArray modelo = modeloPequeno(grupo);
+    modelo.replace(R"(<banda tipo="dados" altura="5" dados="Dados")",
+        R"(<banda tipo="dados" altura="5" dados="Dados" ordem="CLIENTE,TITULO" duracao="TITULO")");
+    modelo.replace(R"(<banda tipo="rodapePagina")",
+        R"(<banda tipo="sumario" altura="5"><texto x="0" y="0" largura="90" altura="5">[TotalLinhas#] em [TotalDuracao#]</texto></banda>
+    <banda tipo="rodapePagina")");
+    ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("grupos.fr3"), modelo)));
+    m_relatorio.prepara();
+
+    // What the pages print, band by band ("--" starts a page).
+    QStringList sequencia;
+    const std::vector<PaginaPreparada> emOrdem = paginas();
+    for (const PaginaPreparada &pagina : emOrdem) {
+        sequencia << QStringLiteral("--");
+        for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
+            const QStringList textos = textosDaFaixa(faixa);
+            if (faixa.tipo == TipoBanda::Dados)
+                sequencia << textos.value(1) + u' ' + textos.value(0);
+            else if (faixa.tipo != TipoBanda::Titulo && faixa.tipo != TipoBanda::CabecalhoPagina)
+                sequencia << textos.join(u'|');
+        }
+    }
+
+    // The bands in print order, then laid on pages: the first has room for 6 bands below its title,
+    // the others for 8; a header needs its first row on its page; a page that a group's rows go on
+    // to begins with the group's header.
+    enum class Tipo { Cabecalho, Linha, Rodape, Sumario };
+    std::vector<std::pair<Tipo, QString>> bandas;
+    for (const QString &cliente : { QStringLiteral("ÁGUA"), QStringLiteral("BETO"), QStringLiteral("CAIO") }) {
+        bandas.emplace_back(Tipo::Cabecalho, QStringLiteral("Cliente: ") + cliente);
+        QStringList titulos;
+        for (const auto &[c, t] : linhas)
+            if (c == cliente)
+                titulos << t;
+        titulos.sort();
+        for (const QString &t : titulos)
+            bandas.emplace_back(Tipo::Linha, cliente + u' ' + t);
+        bandas.emplace_back(Tipo::Rodape, QStringLiteral("fim de ") + cliente);
+    }
+    bandas.emplace_back(Tipo::Sumario, QStringLiteral("21 em 00:29:00"));
+    const int total = m_relatorio.totalPaginas();
+    QStringList esperada { QStringLiteral("--") };
+    int pagina = 0;
+    int lugar = 0;
+    QString cabecalhoAtual;
+    for (const auto &[tipo, texto] : bandas) {
+        const int cabe = pagina == 0 ? 6 : 8;
+        if (lugar + (tipo == Tipo::Cabecalho ? 2 : 1) > cabe) {
+            esperada << QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(total) << QStringLiteral("--");
+            ++pagina;
+            lugar = 0;
+            if (tipo == Tipo::Linha) {
+                esperada << cabecalhoAtual;
+                ++lugar;
+            }
+        }
+        if (tipo == Tipo::Cabecalho)
+            cabecalhoAtual = texto;
+        esperada << texto;
+        ++lugar;
+    }
+    esperada << QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(total);
+    EXPECT_EQ(sequencia, esperada);
+    EXPECT_EQ(total, pagina + 1);
+    EXPECT_GE(total, 4);
+
+    // Out of order, each page comes out the same.
+    for (int p : { 2, 0, total - 1, 1 }) {
+        SCOPED_TRACE(p);
+        const PaginaPreparada avulsa = m_relatorio.pagina(p);
+        EXPECT_EQ(avulsa.numero(), p + 1);
+        EXPECT_EQ(avulsa.textos(), emOrdem[size_t(p)].textos());
+    }
 }

@@ -551,10 +551,19 @@ TEST_F(SaidaRelatorioTeste, ExportacaoPdfDaPreviaSegueAUltimaAcaoDeEmail)
         EXPECT_EQ(filtros[1]->descricao(), QStringLiteral("Arquivo CSV"));
         EXPECT_EQ(filtros[2]->descricao(), QStringLiteral("Arquivo RTF"));
         exportou = previa.exportaCom(*filtros[0]);
+        if (!exportou)
+            previa.exportaCom(*filtros[1]);
     };
     f->BtImpLog->click();
     EXPECT_FALSE(exportou) << "the dialog was cancelled";
-    EXPECT_EQ(caixas(Tipo::SalvaArquivo).size(), 1);
+    EXPECT_EQ(caixas(Tipo::SalvaArquivo).size(), 2);
+    // The dialogs open in the program's PDF folder, not in the working folder.
+    for (const Registro &r : teste::gravador().registros())
+        if (r.tipo == Tipo::SalvaArquivo) {
+            EXPECT_EQ(QDir::cleanPath(r.opcoes.pastaInicial), QDir::cleanPath(pastaPdf));
+        }
+    EXPECT_TRUE(QDir(pastaPdf).exists());
+    teste::gravador().limpa();
 
     f->BtEmailSum->click(); // no server: the send fails, the PDF goes
     EXPECT_EQ(arquivosPdf(), QStringList());
