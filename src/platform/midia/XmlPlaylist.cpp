@@ -120,7 +120,8 @@ std::shared_ptr<IMFile> XmlPlaylist::itemByIndex(int index, double &start, QStri
         return nullptr;
     }
     // Reading every item in turn must not add up all earlier durations at each call.
-    if (m_starts.size() != m_entries.size()) {
+    if (m_starts.size() != m_entries.size() || m_startsRevision != PlaylistEntry::revision) {
+        m_startsRevision = PlaylistEntry::revision;
         m_starts.resize(m_entries.size());
         double sum = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {

@@ -41,6 +41,7 @@ private:
     std::vector<std::shared_ptr<PlaylistEntry>> m_entries;
     // Start time of each place, worked out on the first call that needs it after a change.
     mutable std::vector<double> m_starts;
+    mutable quint64 m_startsRevision = 0;
     QString m_falha;
 };
 
