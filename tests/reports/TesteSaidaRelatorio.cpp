@@ -367,6 +367,14 @@ TEST_F(SaidaRelatorioTeste, EmailSumarioComPdfAnexadoEApagado)
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     const QString texto = textoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Sumário de exibição"))) << qPrintable(texto);
+    // The report's title is the document's.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { teste::pastaTeste() + QStringLiteral("/recebido.pdf") });
+    info.waitForFinished(30000);
+    const QString campos = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(campos.contains(QRegularExpression(QStringLiteral("Title: +Sumário de exibição\n"))))
+        << qPrintable(campos);
+    EXPECT_TRUE(campos.contains(QRegularExpression(QStringLiteral("Author: +FastReport\n")))) << qPrintable(campos);
     EXPECT_TRUE(texto.contains(QStringLiteral("OBRA NOVA"))) << qPrintable(texto);
     // The PDF is gone, its folder stays.
     EXPECT_TRUE(QDir(pastaPdf).exists());

@@ -122,31 +122,34 @@ void ExportaPdf::grava(const Relatorio &relatorio, const QString &caminho, const
         if (!teste.open(QIODevice::WriteOnly))
             throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, teste.errorString()));
     }
-    QPdfWriter escritor(caminho);
-    escritor.setResolution(resolucao);
-    escritor.setCreator(autor);
-    escritor.setTitle(titulo);
-    escritor.setDocumentXmpMetadata(metadados(autor, assunto, titulo));
-    const auto layout = [](const PaginaPreparada &p) {
-        return QPageLayout(QPageSize(p.tamanho(), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
-    };
-    PaginaPreparada pagina = relatorio.pagina(0);
-    escritor.setPageLayout(layout(pagina));
-    QPainter pintor;
-    if (!pintor.begin(&escritor))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
-    const double pontosPorMm = resolucao / 25.4;
-    for (int feitas = 0; feitas < total; ++feitas) {
-        if (feitas > 0) {
-            pagina = relatorio.pagina(feitas);
-            escritor.setPageLayout(layout(pagina));
-            escritor.newPage();
+    {
+        QPdfWriter escritor(caminho);
+        escritor.setResolution(resolucao);
+        escritor.setCreator(autor);
+        escritor.setTitle(titulo);
+        escritor.setDocumentXmpMetadata(metadados(autor, assunto, titulo));
+        const auto layout = [](const PaginaPreparada &p) {
+            return QPageLayout(QPageSize(p.tamanho(), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+        };
+        PaginaPreparada pagina = relatorio.pagina(0);
+        escritor.setPageLayout(layout(pagina));
+        QPainter pintor;
+        if (!pintor.begin(&escritor))
+            throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+        const double pontosPorMm = resolucao / 25.4;
+        for (int feitas = 0; feitas < total; ++feitas) {
+            if (feitas > 0) {
+                pagina = relatorio.pagina(feitas);
+                escritor.setPageLayout(layout(pagina));
+                escritor.newPage();
+            }
+            pagina.pinta(pintor, pontosPorMm);
+            progresso(feitas + 1);
         }
-        pagina.pinta(pintor, pontosPorMm);
-        progresso(feitas + 1);
+        if (!pintor.end())
+            throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
     }
-    if (!pintor.end())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+    // The writer has closed the file by now.
     completaInformacao(caminho, autor, assunto, titulo);
 }
 
