@@ -869,10 +869,11 @@ TEST_F(SaidaRelatorioTeste, RelatoriosComLogoGrandeETextosLongosSemSobreposicao)
                 // Blanks aside: a wrapped text breaks its lines where it can.
                 const auto semBrancos = [](QString t) { return t.remove(u' '); };
                 if (impresso.endsWith(QChar(0x2026))) {
-                    // Cut at a whole character, and only where the band cannot grow.
+                    // Cut at a whole character, and only in the rows: titles, headings, column
+                    // titles, group headers, totals and footers print whole.
                     EXPECT_TRUE(semBrancos(d.texto).startsWith(semBrancos(impresso.chopped(1))))
                         << impresso.toStdString();
-                    EXPECT_NE(d.banda, relatorio::TipoBanda::Titulo) << impresso.toStdString();
+                    EXPECT_EQ(d.banda, relatorio::TipoBanda::Dados) << impresso.toStdString();
                 } else {
                     EXPECT_EQ(semBrancos(impresso), semBrancos(d.texto));
                 }
