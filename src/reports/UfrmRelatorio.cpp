@@ -19,6 +19,7 @@
 #include "Tratador.h"
 #include "UDataModule.h"
 #include "UFrmPrincipal.h"
+#include "XmlPlaylist.h"
 #include "funcoes.h"
 
 #include <QCloseEvent>
@@ -33,10 +34,17 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
 
 TFrmRelatorio *FrmRelatorio = nullptr;
 
@@ -127,6 +135,52 @@ public:
 private:
     dados::DataSet &m_d;
 };
+
+// Deletes from the table every air-log row that the dataset holds, in one transaction (a row at a
+// time, each committed on its own, takes minutes for a year of log), then reads the log again: what
+// the playout wrote meanwhile stays. A row already gone fails as the deletion of that row would;
+// the rows deleted until then stay deleted.
+void apagaLinhasDoLog(dados::SqlQuery &log)
+{
+    constexpr int kPorComando = 250;
+    const dados::Field &chave = log.fieldByName(QStringLiteral("ID"));
+    std::vector<qlonglong> ids;
+    ids.reserve(static_cast<size_t>(log.recordCount()));
+    for (int i = 0; i < log.recordCount(); ++i)
+        ids.push_back(log.valueAt(i, chave).toLongLong());
+    if (ids.empty())
+        return;
+
+    QSqlDatabase banco = DM->FDConnection1.database();
+    const bool transacao = banco.transaction();
+    bool faltou = false;
+    const auto fim = qScopeGuard([&] {
+        if (transacao && !banco.commit())
+            banco.rollback();
+        log.close();
+        log.open();
+    });
+    QSqlQuery comando(banco);
+    int preparadoPara = 0;
+    for (size_t inicio = 0; inicio < ids.size(); inicio += kPorComando) {
+        const int n = static_cast<int>(std::min<size_t>(kPorComando, ids.size() - inicio));
+        if (n != preparadoPara) {
+            QStringList marcas;
+            for (int i = 0; i < n; ++i)
+                marcas << QStringLiteral("?");
+            if (!comando.prepare(QStringLiteral("DELETE FROM log WHERE ID IN (%1)").arg(marcas.join(u','))))
+                throw Erro(QStringLiteral("%1: %2").arg(log.objectName(), comando.lastError().text()));
+            preparadoPara = n;
+        }
+        for (int i = 0; i < n; ++i)
+            comando.bindValue(i, ids[inicio + static_cast<size_t>(i)]);
+        if (!comando.exec())
+            throw Erro(QStringLiteral("%1: %2").arg(log.objectName(), comando.lastError().text()));
+        faltou = faltou || comando.numRowsAffected() < n;
+    }
+    if (faltou)
+        throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(log.objectName()));
+}
 
 } // namespace
 
@@ -574,9 +628,7 @@ void TFrmRelatorio::SpeedButton3Click(QObject *)
                                             "impedindo emissão de relatórios passados. Confirma a exclusão?");
     if (ui::dialogos().dialogoMensagem(pergunta, ui::TipoDialogo::Confirmacao, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    dados::DataSet &log = DM->sql_log;
-    for (log.first(); !log.isEmpty();)
-        log.remove();
+    apagaLinhasDoLog(DM->sql_log);
 }
 
 void TFrmRelatorio::PlayListBoxClick(QObject *)
@@ -591,26 +643,34 @@ void TFrmRelatorio::BtSelecionaPlaylistClick(QObject *)
     if (caminho.isEmpty())
         return;
 
-    if (!m_objPlaylistPreview) {
-        m_objPlaylistPreview
-            = std::dynamic_pointer_cast<midia::IMPlaylist>(midia::createObject(QLatin1String(midia::PlaylistClassId)));
-        if (!m_objPlaylistPreview)
-            throw Erro(QStringLiteral("Não foi possível criar o objeto de playlist."));
-    }
-    const int antes = m_objPlaylistPreview->totals().count;
-    for (int i = 0; i < antes; ++i)
-        m_objPlaylistPreview->removeByIndex(i);
+    // Every load reads into a new playlist object, released at the end however the load ends, so
+    // that no items of an earlier load are left in it.
+    m_objPlaylistPreview
+        = std::dynamic_pointer_cast<midia::IMPlaylist>(midia::createObject(QLatin1String(midia::PlaylistClassId)));
+    if (!m_objPlaylistPreview)
+        throw Erro(QStringLiteral("Não foi possível criar o objeto de playlist."));
+    const auto libera = qScopeGuard([this] {
+        if (auto objeto = std::dynamic_pointer_cast<midia::IMObject>(m_objPlaylistPreview))
+            objeto->close();
+        m_objPlaylistPreview.reset();
+    });
 
     TbPlayList.emptyDataSet();
 
     int indice = static_cast<int>(indice_playlist);
     m_objPlaylistPreview->add(nullptr, caminho, propriedades, indice);
     indice_playlist = indice;
+    if (const auto *xml = dynamic_cast<const midia::XmlPlaylist *>(m_objPlaylistPreview.get());
+        xml && !xml->falha().isEmpty())
+        ui::dialogos().dialogoMensagem(
+            QStringLiteral("Não foi possível ler o roteiro %1: %2.").arg(caminho, xml->falha()), ui::TipoDialogo::Erro,
+            ui::Botoes::Ok);
 
     const midia::PlaylistTotals totais = m_objPlaylistPreview->totals();
     PlayList_Duration = FormataTimecode(totais.duration);
 
     static const char *const atributos[] = { "idclip", "evento", "idtipo", "codigo", "titulo", "duracao", "infoclip" };
+    const ControlesSuspensos suspensos(TbPlayList);
     for (int i = 0; i < totais.count; ++i) {
         double inicioItem = 0;
         QString nome;
@@ -636,10 +696,6 @@ void TFrmRelatorio::BtSelecionaPlaylistClick(QObject *)
     const bool comLinhas = TbPlayList.recordCount() > 0;
     BtImprimePlayList->setEnabled(comLinhas);
     BtEnviaEmailPlaylist->setEnabled(comLinhas);
-
-    if (auto objeto = std::dynamic_pointer_cast<midia::IMObject>(m_objPlaylistPreview))
-        objeto->close();
-    m_objPlaylistPreview.reset();
 }
 
 void TFrmRelatorio::RGPresentVideosClick(QObject *)

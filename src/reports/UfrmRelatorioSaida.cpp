@@ -3,6 +3,7 @@
 #include "Caminhos.h"
 #include "Dialogos.h"
 #include "ExportaRoteiro.h"
+#include "FiltroExportacao.h"
 #include "GrupoRadio.h"
 #include "ImagemRelatorio.h"
 #include "ListaArquivos.h"
@@ -109,8 +110,13 @@ bool TFrmRelatorio::carregaRelatorio(const SaidaRelatorio &saida)
     }
     ligaRelatorio();
     FastReport.carrega(modelo);
-    for (const auto &[nome, texto] : saida.variaveis)
+    frxPDFExport.titulo.clear();
+    for (const auto &[nome, texto] : saida.variaveis) {
         FastReport.defineVariavel(nome, TextoCitado::citado(texto));
+        // The report's title is the PDF's too.
+        if (nome == u"TITULO")
+            frxPDFExport.titulo = texto;
+    }
     // A template without the logo object is printed without the logo.
     if (auto *logo = dynamic_cast<relatorio::ImagemRelatorio *>(FastReport.objeto(QStringLiteral("logo"))))
         logo->carregaImagem(pastaDoPrograma(QStringLiteral("logo_empresa.bmp")));
@@ -122,6 +128,14 @@ void TFrmRelatorio::imprimeRelatorio(const SaidaRelatorio &saida)
     btImprimir->setEnabled(false);
     if (!carregaRelatorio(saida))
         return;
+    // The preview's export dialogs open in the program's PDF folder until an e-mail action sets
+    // the PDF filter's own.
+    const QString pasta = pastaDoPrograma(QStringLiteral("PDF"));
+    for (relatorio::FiltroExportacao *filtro : FastReport.filtros())
+        if (filtro->pastaPadrao.isEmpty()) {
+            QDir().mkpath(pasta);
+            filtro->pastaPadrao = Caminhos::comBarraFinal(pasta);
+        }
     FastReport.mostra(this);
 }
 

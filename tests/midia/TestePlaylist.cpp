@@ -190,9 +190,19 @@ TEST_F(Playlist, ItemAlteradoMudaOTotal)
 {
     int indice = 0;
     auto item = carrega(escreve(QStringLiteral("rot.xml"), TresItens), indice);
+    double inicio = -1;
+    QString nome;
+    ASSERT_TRUE(playlist->itemByIndex(1, inicio, nome));
+    EXPECT_DOUBLE_EQ(inicio, 30);
     item->setInOut(10, 20);
     EXPECT_DOUBLE_EQ(item->inOut().duration, 10);
     EXPECT_DOUBLE_EQ(playlist->totals().duration, 25);
+    // The next items start earlier.
+    ASSERT_TRUE(playlist->itemByIndex(2, inicio, nome));
+    EXPECT_DOUBLE_EQ(inicio, 25);
+    std::dynamic_pointer_cast<IMProps>(item)->set(QStringLiteral("out"), QStringLiteral("12"));
+    ASSERT_TRUE(playlist->itemByIndex(1, inicio, nome));
+    EXPECT_DOUBLE_EQ(inicio, 2);
     auto props = std::dynamic_pointer_cast<IMProps>(item);
     props->set(QStringLiteral("titulo"), QStringLiteral("NOVO"));
     EXPECT_EQ(atributos(0)[4], QStringLiteral("NOVO"));

@@ -7,6 +7,14 @@
 
 using dados::FieldType;
 
+std::vector<relatorio::PaginaPreparada> paginasDe(const relatorio::Relatorio &relatorio)
+{
+    std::vector<relatorio::PaginaPreparada> paginas;
+    for (int i = 0; i < relatorio.totalPaginas(); ++i)
+        paginas.push_back(relatorio.pagina(i));
+    return paginas;
+}
+
 void FixtureRelatorio::SetUp()
 {
     m_dados.addField(QStringLiteral("CLIENTE"), FieldType::WideString, 45);
@@ -93,7 +101,7 @@ void FixtureRelatorio::preencheDados(int linhas)
 QStringList FixtureRelatorio::textos() const
 {
     QStringList todos;
-    for (const relatorio::PaginaPreparada &pagina : m_relatorio.paginas())
+    for (const relatorio::PaginaPreparada &pagina : paginas())
         todos << pagina.textos();
     return todos;
 }

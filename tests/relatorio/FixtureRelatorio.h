@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+// Every page of a prepared report, laid out one after the other.
+std::vector<relatorio::PaginaPreparada> paginasDe(const relatorio::Relatorio &relatorio);
+
 // A small template and an in-memory data set "Dados" (CLIENTE, TITULO) registered in a report.
 //
 // The small page is 100 × 60 mm with 5 mm margins: the title (10) and page header (5) leave room for
@@ -38,6 +41,7 @@ protected:
     void preencheDados(int linhas);
     // The texts of every page, in order.
     QStringList textos() const;
+    std::vector<relatorio::PaginaPreparada> paginas() const { return paginasDe(m_relatorio); }
 
     relatorio::Relatorio m_relatorio;
     dados::ClientDataSet m_dados;

@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(logo, nullptr);
         logo->carregaImagem(criaImagem(QStringLiteral("logo_empresa.bmp"), "BMP", 16));
         m_relatorio.prepara();
-        ASSERT_EQ(m_relatorio.paginas().size(), 3u);
+        ASSERT_EQ(paginas().size(), 3u);
         m_pastaPdf = teste::pastaTeste() + QStringLiteral("/PDF");
         QDir().mkpath(m_pastaPdf);
     }
@@ -81,6 +81,7 @@ protected:
 TEST_F(ExportacaoRelatorio, PdfLidoDeVoltaComTextoPaginasEAutor)
 {
     relatorio::ExportaPdf pdf;
+    pdf.titulo = QStringLiteral("Sumário de exibição");
     const QString arquivo = m_pastaPdf + QStringLiteral("/exibicao.pdf");
     semPerguntas(pdf, arquivo, m_pastaPdf);
     ASSERT_TRUE(m_relatorio.exporta(pdf));
@@ -88,6 +89,10 @@ TEST_F(ExportacaoRelatorio, PdfLidoDeVoltaComTextoPaginasEAutor)
     EXPECT_TRUE(teste::gravador().registros().isEmpty());
 
     const QString info = poppler(QStringLiteral("pdfinfo"), { arquivo });
+    // The document information that viewers show.
+    for (const char *campo : { "Title: +Sumário de exibição\n", "Author: +FastReport\n",
+             "Subject: +FastReport PDF export\n", "Creator: +FastReport\n" })
+        EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8(campo)))) << campo << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +3\\n")))) << info.toStdString();
     // 100 × 60 mm in points.
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +283(\\.[0-9]+)? x 170(\\.[0-9]+)? pts"))))
@@ -209,9 +214,17 @@ TEST_F(ExportacaoRelatorio, RtfComImagemPngECabecalhoERodapeComoTexto)
     EXPECT_TRUE(bytes.contains("\n89504e470d0a1a0a")); // the PNG signature, in hexadecimal
     EXPECT_EQ(bytes.count("{\\header "), 3);
     EXPECT_EQ(bytes.count("{\\footer "), 3);
-    EXPECT_TRUE(bytes.contains("CABE\\u199?ALHO"));
-    EXPECT_TRUE(bytes.contains("P\\u225?gina 2 de 3"));
-    EXPECT_TRUE(bytes.contains("D'\\u193?VILA"));
+    // Beside each Unicode character, the Windows-1252 byte a reader without Unicode shows.
+    EXPECT_TRUE(bytes.contains("CABE\\u199\\'c7ALHO"));
+    EXPECT_TRUE(bytes.contains("P\\u225\\'e1gina 2 de 3"));
+    EXPECT_TRUE(bytes.contains("D'\\u193\\'c1VILA"));
+    EXPECT_FALSE(bytes.contains("\\u199?"));
     EXPECT_EQ(bytes.count("\\sectd"), 3);
     EXPECT_TRUE(bytes.contains("\\pgwsxn5669\\pghsxn3402")); // 100 × 60 mm in twips
+
+    // Only what the code page lacks falls back to "?"; the euro sign is a byte of it (0x80).
+    m_relatorio.defineVariavel(QStringLiteral("TITULO"), QStringLiteral("'seta → e € aqui'"));
+    m_relatorio.prepara();
+    const QByteArray outro = exportaPara(rtf, QStringLiteral("outro.rtf"));
+    EXPECT_TRUE(outro.contains("seta \\u8594? e \\u8364\\'80 aqui")) << outro.left(2000).toStdString();
 }

@@ -60,7 +60,7 @@ TEST_F(Previa, MostraAbreAJanelaModalEm100PorCento)
     });
     m_relatorio.mostra();
     EXPECT_TRUE(vista);
-    EXPECT_EQ(m_relatorio.paginas().size(), 3u);
+    EXPECT_EQ(paginas().size(), 3u);
 }
 
 TEST_F(Previa, LocalizaTextoNasPaginasSeguintes)

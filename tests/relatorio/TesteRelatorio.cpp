@@ -18,19 +18,22 @@ using relatorio::TipoBanda;
 
 namespace {
 
+QStringList textosDaFaixa(const PaginaPreparada::Faixa &faixa)
+{
+    QStringList textos;
+    for (const ItemDesenhado &item : faixa.itens)
+        if (item.tipo == ItemDesenhado::Tipo::Texto)
+            textos << item.texto;
+    return textos;
+}
+
 // The texts of the bands of one kind on a page, band by band.
 QList<QStringList> textosDasFaixas(const PaginaPreparada &pagina, TipoBanda tipo)
 {
     QList<QStringList> faixas;
-    for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
-        if (faixa.tipo != tipo)
-            continue;
-        QStringList textos;
-        for (const ItemDesenhado &item : faixa.itens)
-            if (item.tipo == ItemDesenhado::Tipo::Texto)
-                textos << item.texto;
-        faixas << textos;
-    }
+    for (const PaginaPreparada::Faixa &faixa : pagina.faixas())
+        if (faixa.tipo == tipo)
+            faixas << textosDaFaixa(faixa);
     return faixas;
 }
 
@@ -40,15 +43,15 @@ TEST_F(FixtureRelatorio, ModeloAusenteDeixaORelatorioVazioSemFalhar)
 {
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("bom.fr3"), modeloPequeno())));
     m_relatorio.prepara();
-    ASSERT_FALSE(m_relatorio.paginas().empty());
+    ASSERT_FALSE(paginas().empty());
 
     EXPECT_FALSE(m_relatorio.carrega(teste::pastaTeste() + QStringLiteral("/nao-existe.fr3")));
     EXPECT_TRUE(m_relatorio.vazio());
     EXPECT_EQ(m_relatorio.objeto(QStringLiteral("logo")), nullptr);
     EXPECT_TRUE(m_relatorio.variaveis().isEmpty());
-    EXPECT_TRUE(m_relatorio.paginas().empty());
+    EXPECT_TRUE(paginas().empty());
     m_relatorio.prepara();
-    EXPECT_TRUE(m_relatorio.paginas().empty());
+    EXPECT_TRUE(paginas().empty());
 }
 
 TEST_F(FixtureRelatorio, ModeloIlegivelFalhaComMensagemEDeixaVazio)
@@ -123,8 +126,8 @@ TEST_F(FixtureRelatorio, VariaveisSaoExpressoesDoScript)
         for (const auto &[nome, expressao] : caso.definidas)
             m_relatorio.defineVariavel(nome, expressao);
         m_relatorio.prepara();
-        ASSERT_FALSE(m_relatorio.paginas().empty()) << caso.nome;
-        const QList<QStringList> titulo = textosDasFaixas(m_relatorio.paginas().front(), TipoBanda::Titulo);
+        ASSERT_FALSE(paginas().empty()) << caso.nome;
+        const QList<QStringList> titulo = textosDasFaixas(paginas().front(), TipoBanda::Titulo);
         ASSERT_EQ(titulo.size(), 1) << caso.nome;
         EXPECT_EQ(titulo[0], (QStringList { caso.titulo, caso.fixa })) << caso.nome;
     }
@@ -150,10 +153,10 @@ TEST_F(FixtureRelatorio, ValorSemAspasFalhaAoPrepararSemDeixarPaginas)
 {
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("pequeno.fr3"), modeloPequeno())));
     m_relatorio.prepara();
-    ASSERT_FALSE(m_relatorio.paginas().empty());
+    ASSERT_FALSE(paginas().empty());
     m_relatorio.defineVariavel(QStringLiteral("TITULO"), QStringLiteral("Cliente: D'ÁVILA"));
     EXPECT_THROW(m_relatorio.prepara(), Erro);
-    EXPECT_TRUE(m_relatorio.paginas().empty());
+    EXPECT_TRUE(paginas().empty());
 }
 
 TEST_F(FixtureRelatorio, VariavelQueSeLeASiMesmaFalha)
@@ -169,14 +172,14 @@ TEST_F(FixtureRelatorio, QuebraDePaginaRepeteCabecalhoERodape)
     preencheDados(20);
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("pequeno.fr3"), modeloPequeno())));
     m_relatorio.prepara();
-    const auto &paginas = m_relatorio.paginas();
-    ASSERT_EQ(paginas.size(), 3u);
+    const auto todas = paginas();
+    ASSERT_EQ(todas.size(), 3u);
 
     const int linhasPorPagina[] = { 6, 8, 6 };
     int proxima = 1;
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p + 1);
-        const PaginaPreparada &pagina = paginas[p];
+        const PaginaPreparada &pagina = todas[p];
         EXPECT_EQ(pagina.numero(), p + 1);
         EXPECT_EQ(pagina.tamanho(), QSizeF(100, 60));
         EXPECT_EQ(textosDasFaixas(pagina, TipoBanda::Titulo).size(), p == 0 ? 1 : 0);
@@ -205,9 +208,9 @@ TEST_F(FixtureRelatorio, RelatorioSemLinhasTemUmaPagina)
 {
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("pequeno.fr3"), modeloPequeno())));
     m_relatorio.prepara();
-    ASSERT_EQ(m_relatorio.paginas().size(), 1u);
-    EXPECT_TRUE(textosDasFaixas(m_relatorio.paginas()[0], TipoBanda::Dados).isEmpty());
-    EXPECT_EQ(textosDasFaixas(m_relatorio.paginas()[0], TipoBanda::RodapePagina),
+    ASSERT_EQ(paginas().size(), 1u);
+    EXPECT_TRUE(textosDasFaixas(paginas()[0], TipoBanda::Dados).isEmpty());
+    EXPECT_EQ(textosDasFaixas(paginas()[0], TipoBanda::RodapePagina),
         QList<QStringList> { { QStringLiteral("Página 1 de 1") } });
 }
 
@@ -221,12 +224,9 @@ TEST_F(FixtureRelatorio, CabecalhoDeGrupoACadaMudancaDeCliente)
     m_relatorio.prepara();
     // Group bands print their text, data bands their title (the first memo of the band).
     QStringList sequencia;
-    for (const PaginaPreparada &pagina : m_relatorio.paginas())
+    for (const PaginaPreparada &pagina : paginas())
         for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
-            QStringList textos;
-            for (const ItemDesenhado &item : faixa.itens)
-                if (item.tipo == ItemDesenhado::Tipo::Texto)
-                    textos << item.texto;
+            const QStringList textos = textosDaFaixa(faixa);
             if (faixa.tipo == TipoBanda::Dados)
                 sequencia << textos.value(0);
             else if (faixa.tipo == TipoBanda::CabecalhoGrupo || faixa.tipo == TipoBanda::RodapeGrupo)
@@ -243,7 +243,8 @@ TEST_F(FixtureRelatorio, LinhasParesSombreadas)
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("pequeno.fr3"), modeloPequeno())));
     m_relatorio.prepara();
     int linha = 0;
-    for (const PaginaPreparada::Faixa &faixa : m_relatorio.paginas().front().faixas()) {
+    const PaginaPreparada primeira = paginas().front();
+    for (const PaginaPreparada::Faixa &faixa : primeira.faixas()) {
         if (faixa.tipo != TipoBanda::Dados)
             continue;
         ++linha;
@@ -266,7 +267,8 @@ TEST_F(FixtureRelatorio, LogoCarregadoDesenhadoNaSuaCaixa)
     logo->carregaImagem(criaImagem(QStringLiteral("logo_empresa.bmp"), "BMP", 32));
     m_relatorio.prepara();
     std::vector<const ItemDesenhado *> imagens;
-    for (const PaginaPreparada::Faixa &faixa : m_relatorio.paginas().front().faixas())
+    const PaginaPreparada primeira = paginas().front();
+    for (const PaginaPreparada::Faixa &faixa : primeira.faixas())
         for (const ItemDesenhado &item : faixa.itens)
             if (item.tipo == ItemDesenhado::Tipo::Imagem)
                 imagens.push_back(&item);
@@ -276,15 +278,60 @@ TEST_F(FixtureRelatorio, LogoCarregadoDesenhadoNaSuaCaixa)
     EXPECT_EQ(imagens[0]->caixa, QRectF(5, 5, 8, 8));
 }
 
-TEST_F(FixtureRelatorio, LogoDosModelosTomaOTamanhoDaImagem)
+// The installed templates fit the logo into its box (45 × 18 mm at the page's margins) keeping its
+// proportions, whatever the picture's size, and no text of the title band stands over it.
+TEST_F(FixtureRelatorio, LogoDosModelosCabeNaCaixaMantendoAProporcao)
 {
-    ASSERT_TRUE(m_relatorio.carrega(pastaModelos() + QStringLiteral("/exibicao.fr3")));
-    auto *logo = dynamic_cast<ImagemRelatorio *>(m_relatorio.objeto(QStringLiteral("logo")));
-    ASSERT_NE(logo, nullptr);
-    logo->carregaImagem(criaImagem(QStringLiteral("logo_empresa.bmp"), "BMP", 64));
-    EXPECT_NEAR(logo->caixa().width(), 64 * 25.4 / 96, 1e-9);
-    EXPECT_NEAR(logo->caixa().height(), 64 * 25.4 / 96, 1e-9);
-    EXPECT_EQ(logo->caixa().topLeft(), QPointF(0, 0));
+    struct Caso
+    {
+        const char *nome;
+        QSize pixels;
+        QSizeF mm; // drawn
+    };
+    const Caso casos[] = {
+        { "quadrado grande", { 256, 256 }, { 18, 18 } },
+        { "quadrado pequeno", { 32, 32 }, { 18, 18 } },
+        { "largo", { 400, 100 }, { 45, 11.25 } },
+        { "alto", { 100, 400 }, { 4.5, 18 } },
+    };
+    for (const char *modelo : { "exibicao.fr3", "sumario.fr3", "inventario.fr3", "log.fr3", "Playlist_Preview.fr3" })
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(std::string(modelo) + " / " + caso.nome);
+            QFile instalado(pastaModelos() + QLatin1Char('/') + QLatin1String(modelo));
+            ASSERT_TRUE(instalado.open(QIODevice::ReadOnly));
+            const QByteArray conteudo = instalado.readAll();
+            // The template's title band alone: the other bands read data sets.
+            const QByteArray soTitulo
+                = conteudo.left(conteudo.indexOf("<banda tipo=\"cabecalhoPagina\"")) + "</pagina></relatorio>";
+            QImage imagem(caso.pixels, QImage::Format_RGB32);
+            imagem.fill(Qt::red);
+            const QString arquivo = teste::pastaTeste() + QStringLiteral("/logo.png");
+            ASSERT_TRUE(imagem.save(arquivo, "PNG"));
+            relatorio::Relatorio semDados;
+            ASSERT_TRUE(semDados.carrega(escreveArquivo(QStringLiteral("titulo.fr3"), soTitulo)));
+            auto *logoTitulo = dynamic_cast<ImagemRelatorio *>(semDados.objeto(QStringLiteral("logo")));
+            ASSERT_NE(logoTitulo, nullptr);
+            logoTitulo->carregaImagem(arquivo);
+            semDados.prepara();
+            ASSERT_EQ(semDados.totalPaginas(), 1);
+            const PaginaPreparada pagina = semDados.pagina(0);
+            const ItemDesenhado *desenhada = nullptr;
+            std::vector<const ItemDesenhado *> textos;
+            for (const PaginaPreparada::Faixa &faixa : pagina.faixas())
+                for (const ItemDesenhado &item : faixa.itens) {
+                    if (item.tipo == ItemDesenhado::Tipo::Imagem)
+                        desenhada = &item;
+                    else if (item.tipo == ItemDesenhado::Tipo::Texto)
+                        textos.push_back(&item);
+                }
+            ASSERT_NE(desenhada, nullptr);
+            EXPECT_NEAR(desenhada->caixa.left(), 10, 1e-9);
+            EXPECT_NEAR(desenhada->caixa.top(), 10, 1e-9);
+            EXPECT_NEAR(desenhada->caixa.width(), caso.mm.width(), 1e-6);
+            EXPECT_NEAR(desenhada->caixa.height(), caso.mm.height(), 1e-6);
+            for (const ItemDesenhado *texto : textos)
+                EXPECT_FALSE(texto->caixa.intersects(desenhada->caixa)) << texto->texto.toStdString();
+        }
 }
 
 TEST_F(FixtureRelatorio, LogoAusenteOuIlegivelFalha)
@@ -322,7 +369,7 @@ TEST_F(FixtureRelatorio, DadosFechadosSaoAbertosEFicamAbertos)
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("pequeno.fr3"), modeloPequeno())));
     m_relatorio.prepara();
     EXPECT_TRUE(m_dados.active());
-    EXPECT_EQ(textosDasFaixas(m_relatorio.paginas().front(), TipoBanda::Dados).size(), 3);
+    EXPECT_EQ(textosDasFaixas(paginas().front(), TipoBanda::Dados).size(), 3);
 }
 
 TEST_F(FixtureRelatorio, LinhaAtualDosDadosNaoSeMove)
@@ -352,7 +399,7 @@ TEST_F(FixtureRelatorio, ApresentadorRecebeAsPaginasPreparadas)
     ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("pequeno.fr3"), modeloPequeno())));
     QStringList vistos;
     auto anterior = relatorio::Relatorio::defineApresentador([&vistos](relatorio::Relatorio &r, QWidget *) {
-        for (const PaginaPreparada &p : r.paginas())
+        for (const PaginaPreparada &p : paginasDe(r))
             vistos << p.textos();
     });
     m_relatorio.mostra();
@@ -414,8 +461,8 @@ TEST(ModelosInstalados, CadaUmLeSeusDadosEGuardaLogoEVariaveis)
         for (const QString &v : caso.variaveis)
             r.defineVariavel(v, QStringLiteral("'valor de ") + v + u'\'');
         r.prepara();
-        ASSERT_EQ(r.paginas().size(), 1u);
-        const PaginaPreparada &pagina = r.paginas().front();
+        ASSERT_EQ(r.totalPaginas(), 1);
+        const PaginaPreparada pagina = r.pagina(0);
         EXPECT_EQ(pagina.tamanho(), QSizeF(210, 297));
         QList<QStringList> dadosImpressos = textosDasFaixas(pagina, TipoBanda::Dados);
         ASSERT_EQ(dadosImpressos.size(), 1);
@@ -432,7 +479,7 @@ TEST(ModelosInstalados, CadaUmLeSeusDadosEGuardaLogoEVariaveis)
         ASSERT_EQ(rodape.size(), 2);
         EXPECT_TRUE(rodape[0].startsWith(hoje + u' ')) << rodape[0].toStdString();
         EXPECT_TRUE(Localidade::leDataHora(rodape[0]).has_value()) << rodape[0].toStdString();
-        EXPECT_EQ(rodape[1], QStringLiteral("Page 1"));
+        EXPECT_EQ(rodape[1], QStringLiteral("Página 1 de 1"));
     }
 }
 
@@ -470,14 +517,15 @@ TEST(ModelosInstalados, ExibicaoSobreOLogDeUmBancoSqlite)
     r.defineVariavel(QStringLiteral("EMPRESA"), QStringLiteral("'Cliente: D''ÁVILA'"));
     r.prepara();
     EXPECT_TRUE(log.active());
-    ASSERT_EQ(r.paginas().size(), 1u);
-    const QList<QStringList> linhas = textosDasFaixas(r.paginas()[0], TipoBanda::Dados);
+    ASSERT_EQ(r.totalPaginas(), 1);
+    const PaginaPreparada pagina = r.pagina(0);
+    const QList<QStringList> linhas = textosDasFaixas(pagina, TipoBanda::Dados);
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_EQ(linhas[0],
         (QStringList { "D'ÁVILA", "JORNAL DA NOITE", "2", "00001234", "00:00:30", "SIM", "20/12/2024 21:05:07" }));
     EXPECT_EQ(linhas[1][0], QStringLiteral("ACME"));
 
-    const PaginaPreparada::Faixa &titulo = r.paginas()[0].faixas().front();
+    const PaginaPreparada::Faixa &titulo = pagina.faixas().front();
     ASSERT_EQ(titulo.tipo, TipoBanda::Titulo);
     QStringList direita;
     const ItemDesenhado *tituloCentrado = nullptr;
@@ -492,7 +540,98 @@ TEST(ModelosInstalados, ExibicaoSobreOLogDeUmBancoSqlite)
     EXPECT_EQ(direita, (QStringList { Localidade::dataCurta(QDate::currentDate()), "", "Cliente: D'ÁVILA", "" }));
     ASSERT_NE(tituloCentrado, nullptr);
     EXPECT_TRUE(tituloCentrado->negrito);
-    EXPECT_EQ(tituloCentrado->tamanho, 16);
+    EXPECT_EQ(tituloCentrado->tamanho, 12);
     EXPECT_EQ(tituloCentrado->cor, QColor(Qt::white));
     EXPECT_DOUBLE_EQ(tituloCentrado->caixa.width(), 190);
+}
+
+// Rows printed by client then title whatever the data set's order, a header for each client (again
+// atop a page its rows go on to), a footer at each change, and a summary that counts the rows and
+// adds up their durations. Each page is laid out on its own from where it starts: drawn out of
+// order, the pages are the same.
+TEST_F(FixtureRelatorio, GruposOrdenadosAtravessamPaginasESumarioTotaliza)
+{
+    // 3 clients, 7 rows each, given in code order (clients interleaved); durations of 1 min to 1 min 50 s.
+    std::vector<std::pair<QString, QString>> linhas;
+    const QString clientes[] = { QStringLiteral("CAIO"), QStringLiteral("ÁGUA"), QStringLiteral("BETO") };
+    for (int i = 0; i < 21; ++i)
+        linhas.emplace_back(clientes[i % 3], QStringLiteral("00:01:%1").arg(i % 6 * 10, 2, 10, QLatin1Char('0')));
+    preencheDados(linhas);
+    const QString grupo
+        = QStringLiteral(R"(<banda tipo="cabecalhoGrupo" altura="5" condicao='Dados."CLIENTE"' repete="sim">
+      <texto x="0" y="0" largura="90" altura="5">Cliente: [Dados."CLIENTE"]</texto></banda>
+    <banda tipo="rodapeGrupo" altura="5"><texto x="0" y="0" largura="90" altura="5">fim de [Dados."CLIENTE"]</texto></banda>)");
+    QByteArray modelo = modeloPequeno(grupo);
+    modelo.replace(R"(<banda tipo="dados" altura="5" dados="Dados")",
+        R"(<banda tipo="dados" altura="5" dados="Dados" ordem="CLIENTE,TITULO" duracao="TITULO")");
+    modelo.replace(R"(<banda tipo="rodapePagina")",
+        R"(<banda tipo="sumario" altura="5"><texto x="0" y="0" largura="90" altura="5">[TotalLinhas#] em [TotalDuracao#]</texto></banda>
+    <banda tipo="rodapePagina")");
+    ASSERT_TRUE(m_relatorio.carrega(escreveArquivo(QStringLiteral("grupos.fr3"), modelo)));
+    m_relatorio.prepara();
+
+    // What the pages print, band by band ("--" starts a page).
+    QStringList sequencia;
+    const std::vector<PaginaPreparada> emOrdem = paginas();
+    for (const PaginaPreparada &pagina : emOrdem) {
+        sequencia << QStringLiteral("--");
+        for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
+            const QStringList textos = textosDaFaixa(faixa);
+            if (faixa.tipo == TipoBanda::Dados)
+                sequencia << textos.value(1) + u' ' + textos.value(0);
+            else if (faixa.tipo != TipoBanda::Titulo && faixa.tipo != TipoBanda::CabecalhoPagina)
+                sequencia << textos.join(u'|');
+        }
+    }
+
+    // The bands in print order, then laid on pages: the first has room for 6 bands below its title,
+    // the others for 8; a header needs its first row on its page; a page that a group's rows go on
+    // to begins with the group's header.
+    enum class Tipo { Cabecalho, Linha, Rodape, Sumario };
+    std::vector<std::pair<Tipo, QString>> bandas;
+    for (const QString &cliente : { QStringLiteral("ÁGUA"), QStringLiteral("BETO"), QStringLiteral("CAIO") }) {
+        bandas.emplace_back(Tipo::Cabecalho, QStringLiteral("Cliente: ") + cliente);
+        QStringList titulos;
+        for (const auto &[c, t] : linhas)
+            if (c == cliente)
+                titulos << t;
+        titulos.sort();
+        for (const QString &t : titulos)
+            bandas.emplace_back(Tipo::Linha, cliente + u' ' + t);
+        bandas.emplace_back(Tipo::Rodape, QStringLiteral("fim de ") + cliente);
+    }
+    bandas.emplace_back(Tipo::Sumario, QStringLiteral("21 em 00:29:00"));
+    const int total = m_relatorio.totalPaginas();
+    QStringList esperada { QStringLiteral("--") };
+    int pagina = 0;
+    int lugar = 0;
+    QString cabecalhoAtual;
+    for (const auto &[tipo, texto] : bandas) {
+        const int cabe = pagina == 0 ? 6 : 8;
+        if (lugar + (tipo == Tipo::Cabecalho ? 2 : 1) > cabe) {
+            esperada << QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(total) << QStringLiteral("--");
+            ++pagina;
+            lugar = 0;
+            if (tipo == Tipo::Linha) {
+                esperada << cabecalhoAtual;
+                ++lugar;
+            }
+        }
+        if (tipo == Tipo::Cabecalho)
+            cabecalhoAtual = texto;
+        esperada << texto;
+        ++lugar;
+    }
+    esperada << QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(total);
+    EXPECT_EQ(sequencia, esperada);
+    EXPECT_EQ(total, pagina + 1);
+    EXPECT_GE(total, 4);
+
+    // Out of order, each page comes out the same.
+    for (int p : { 2, 0, total - 1, 1 }) {
+        SCOPED_TRACE(p);
+        const PaginaPreparada avulsa = m_relatorio.pagina(p);
+        EXPECT_EQ(avulsa.numero(), p + 1);
+        EXPECT_EQ(avulsa.textos(), emOrdem[size_t(p)].textos());
+    }
 }

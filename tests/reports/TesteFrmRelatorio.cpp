@@ -770,4 +770,83 @@ TEST_F(EspelhoTeste, GradeVaziaDepoisDeFecharEMostrar)
     EXPECT_EQ(f->EdCopiaEmail->text(), QStringLiteral("copia@exemplo.com.br"));
 }
 
+// A file that cannot be read as a playlist tells the operator which file and why; the grid is
+// empty, printing is off, and the next file loads alone.
+TEST_F(EspelhoTeste, PlaylistIlegivelDizQualArquivoEPorque)
+{
+    struct Caso
+    {
+        const char *nome;
+        QByteArray conteudo;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        { "vazio.xml", QByteArray(), "não é um XML válido" },
+        { "texto.xml", "ROTEIRO|15/09/2024\r\n00000010|1|CH|", "não é um XML válido" },
+        { "cortado.xml", "<?xml version=\"1.0\"?><playlist><item arquivo=\"a.mkv\"", "não é um XML válido" },
+        { "outro.xml", "<?xml version=\"1.0\"?><roteiro><item/></roteiro>", "elemento raiz <roteiro>" },
+    };
+    for (const Caso &c : casos)
+        teste::escreveArquivo(QDir(pastaPlaylists).filePath(QString::fromUtf8(c.nome)), c.conteudo);
+    playlist(QStringLiteral("bom.xml"), tresItens());
+    abre();
+    carrega(QStringLiteral("bom.xml"));
+    ASSERT_EQ(f->TbPlayList.recordCount(), 3);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::gravador().limpa();
+        carrega(QString::fromUtf8(c.nome));
+        const auto &r = teste::gravador().registros();
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].tipo, Tipo::DialogoMensagem);
+        EXPECT_EQ(r[0].tipoDialogo, ui::TipoDialogo::Erro);
+        const QString caminho = QDir(pastaPlaylists).filePath(QString::fromUtf8(c.nome));
+        EXPECT_TRUE(r[0].texto.startsWith(QStringLiteral("Não foi possível ler o roteiro ") + caminho + u':'))
+            << qPrintable(r[0].texto);
+        EXPECT_TRUE(r[0].texto.contains(QString::fromUtf8(c.motivo))) << qPrintable(r[0].texto);
+        EXPECT_EQ(f->TbPlayList.recordCount(), 0);
+        EXPECT_FALSE(f->BtImprimePlayList->isEnabled());
+        EXPECT_FALSE(f->BtEnviaEmailPlaylist->isEnabled());
+        EXPECT_FALSE(f->m_objPlaylistPreview);
+    }
+    teste::gravador().limpa();
+    carrega(QStringLiteral("bom.xml"));
+    EXPECT_EQ(coluna(f->TbPlayList, QStringLiteral("ID")), (QStringList { "11", "12", "13" }));
+    EXPECT_TRUE(teste::gravador().registros().isEmpty());
+}
+
+// "Limpar o log" deletes the rows the log tab holds, all in one go: a row the playout writes after
+// the tab was read stays and shows; one that another program deleted meanwhile is told, and every
+// other row is deleted all the same.
+TEST_F(FrmRelatorioTeste, LimparOLogApagaAsLinhasLidasEMostraAsNovas)
+{
+    logPadrao();
+    abre();
+    ASSERT_EQ(DM->sql_log.recordCount(), 7);
+    insereLog(QStringLiteral("00000099"), QStringLiteral("NOVO"), teste::textoBanco(hoje, QTime(23, 0)),
+        QStringLiteral("PADARIA"), QStringLiteral("1"));
+    teste::gravador().enfileiraResposta(ui::Resposta::Sim);
+    f->SpeedButton3->click();
+    EXPECT_EQ(banco().texto(QStringLiteral("select group_concat(PROGRAMA) from log")), QStringLiteral("00000099"));
+    EXPECT_EQ(coluna(DM->sql_log, QStringLiteral("PROGRAMA")), QStringList { QStringLiteral("00000099") });
+    EXPECT_EQ(f->DBGrid3->model()->rowCount(), 1);
+    EXPECT_TRUE(errosPadrao().isEmpty());
+
+    for (int i = 0; i < 3; ++i)
+        insereLog(QStringLiteral("0000010%1").arg(i), QStringLiteral("MAIS"), teste::textoBanco(hoje),
+            QStringLiteral("PADARIA"), QStringLiteral("1"));
+    DM->sql_log.close();
+    DM->sql_log.open();
+    ASSERT_EQ(DM->sql_log.recordCount(), 4);
+    banco().executa(QStringLiteral("delete from log where PROGRAMA = '00000101'"));
+    teste::gravador().limpa();
+    teste::gravador().enfileiraResposta(ui::Resposta::Sim);
+    f->SpeedButton3->click();
+    ASSERT_EQ(errosPadrao().size(), 1);
+    EXPECT_TRUE(errosPadrao()[0].contains(QStringLiteral("excluído por outro usuário")))
+        << qPrintable(errosPadrao()[0]);
+    EXPECT_EQ(banco().texto(QStringLiteral("select count(*) from log")), QStringLiteral("0"));
+    EXPECT_EQ(DM->sql_log.recordCount(), 0);
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "AutoridadeTeste.h"
 #include "ClienteSmtp.h"
 #include "DialogosGravador.h"
+#include "Duracao.h"
+#include "ExportaPdf.h"
 #include "GrupoRadio.h"
 #include "JanelaDeTeste.h"
 #include "JanelaPrevia.h"
@@ -26,7 +28,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -86,8 +92,8 @@ protected:
         m_apresentadorAnterior = relatorio::Relatorio::defineApresentador([this](relatorio::Relatorio &r, QWidget *) {
             ++previas;
             textosPrevia.clear();
-            for (const relatorio::PaginaPreparada &p : r.paginas())
-                textosPrevia << p.textos();
+            for (int i = 0; i < r.totalPaginas(); ++i)
+                textosPrevia << r.pagina(i).textos();
             if (aoMostrar)
                 aoMostrar(r);
         });
@@ -171,8 +177,8 @@ protected:
     QStringList textosRelatorio() const
     {
         QStringList t;
-        for (const relatorio::PaginaPreparada &p : f->FastReport.paginas())
-            t << p.textos();
+        for (int i = 0; i < f->FastReport.totalPaginas(); ++i)
+            t << f->FastReport.pagina(i).textos();
         return t;
     }
 
@@ -361,6 +367,14 @@ TEST_F(SaidaRelatorioTeste, EmailSumarioComPdfAnexadoEApagado)
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     const QString texto = textoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Sumário de exibição"))) << qPrintable(texto);
+    // The report's title is the document's.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { teste::pastaTeste() + QStringLiteral("/recebido.pdf") });
+    info.waitForFinished(30000);
+    const QString campos = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(campos.contains(QRegularExpression(QStringLiteral("Title: +Sumário de exibição\n"))))
+        << qPrintable(campos);
+    EXPECT_TRUE(campos.contains(QRegularExpression(QStringLiteral("Author: +FastReport\n")))) << qPrintable(campos);
     EXPECT_TRUE(texto.contains(QStringLiteral("OBRA NOVA"))) << qPrintable(texto);
     // The PDF is gone, its folder stays.
     EXPECT_TRUE(QDir(pastaPdf).exists());
@@ -545,10 +559,19 @@ TEST_F(SaidaRelatorioTeste, ExportacaoPdfDaPreviaSegueAUltimaAcaoDeEmail)
         EXPECT_EQ(filtros[1]->descricao(), QStringLiteral("Arquivo CSV"));
         EXPECT_EQ(filtros[2]->descricao(), QStringLiteral("Arquivo RTF"));
         exportou = previa.exportaCom(*filtros[0]);
+        if (!exportou)
+            previa.exportaCom(*filtros[1]);
     };
     f->BtImpLog->click();
     EXPECT_FALSE(exportou) << "the dialog was cancelled";
-    EXPECT_EQ(caixas(Tipo::SalvaArquivo).size(), 1);
+    EXPECT_EQ(caixas(Tipo::SalvaArquivo).size(), 2);
+    // The dialogs open in the program's PDF folder, not in the working folder.
+    for (const Registro &r : teste::gravador().registros())
+        if (r.tipo == Tipo::SalvaArquivo) {
+            EXPECT_EQ(QDir::cleanPath(r.opcoes.pastaInicial), QDir::cleanPath(pastaPdf));
+        }
+    EXPECT_TRUE(QDir(pastaPdf).exists());
+    teste::gravador().limpa();
 
     f->BtEmailSum->click(); // no server: the send fails, the PDF goes
     EXPECT_EQ(arquivosPdf(), QStringList());
@@ -579,4 +602,326 @@ TEST_F(SaidaRelatorioTeste, ExportacaoQueFalhaEnviaSemAnexo)
     const auto p = partes(s.mensagens()[0]);
     ASSERT_EQ(p.size(), 1);
     EXPECT_TRUE(p[0].value(QStringLiteral("arquivo")).toString().isEmpty());
+}
+
+namespace {
+
+// A word of a PDF page as pdftotext -bbox gives it, in points from the page's top left corner.
+struct Palavra
+{
+    QRectF caixa;
+    QString texto;
+};
+
+QString desfazEntidades(QString t)
+{
+    t.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    t.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    t.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    t.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    t.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return t;
+}
+
+std::vector<std::vector<Palavra>> palavrasDoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::vector<Palavra>> paginas;
+    static const QRegularExpression marca(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto i = marca.globalMatch(html); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            paginas.emplace_back();
+            continue;
+        }
+        if (paginas.empty())
+            continue;
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        paginas.back().push_back({ QRectF(a, b), desfazEntidades(m.captured(5)) });
+    }
+    return paginas;
+}
+
+// Where the pixels of that colour stand on the first page rendered at 72 dpi (points).
+QRectF areaDaCor(const QString &pdf, const QColor &cor)
+{
+    const QString prefixo = teste::pastaTeste() + QStringLiteral("/pagina1");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+            QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefixo });
+    p.waitForFinished(60000);
+    const QImage imagem(prefixo + QStringLiteral(".png"));
+    QRect area;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (std::abs(c.red() - cor.red()) < 40 && std::abs(c.green() - cor.green()) < 40
+                && std::abs(c.blue() - cor.blue()) < 40)
+                area |= QRect(x, y, 1, 1);
+        }
+    return QRectF(area);
+}
+
+constexpr double kPontosPorMm = 72 / 25.4;
+
+QRectF emPontos(const QRectF &mm)
+{
+    return { mm.x() * kPontosPorMm, mm.y() * kPontosPorMm, mm.width() * kPontosPorMm, mm.height() * kPontosPorMm };
+}
+
+// The text objects of a prepared page, with their boxes in points.
+struct TextoDesenhado
+{
+    QRectF caixa;
+    QString texto;
+    relatorio::TipoBanda banda;
+};
+
+const char *const kClientesLongos[] = {
+    "D'ÁVILA MÓVEIS E DECORAÇÕES LTDA - FILIAL CENTRO SUL",
+    "SUPERMERCADOS BOM PREÇO DO VALE DO PARAÍBA S.A.",
+    "AUTO PEÇAS E ACESSÓRIOS IRMÃOS OLIVEIRA & CIA LTDA",
+    "CLÍNICA ODONTOLÓGICA SORRISO PERFEITO DR. JOÃO",
+};
+
+QString tituloLongo(int i)
+{
+    return QStringLiteral("COMERCIAL %1 - PROMOÇÃO DE VERÃO VERSÃO %2")
+        .arg(QString::fromUtf8(kClientesLongos[i % 4]).section(u' ', 0, 1))
+        .arg(i, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// Every report with a 256 × 256 logo and titles and clients of 40 to 55 characters, exported to PDF
+// and read back: no text stands over the logo or another text, none leaves its column, a text that
+// does not fit ends in an ellipsis at a whole character (titles wrap), the footer reads "Página N de
+// M", each report ends with its count (and total duration), the inventory stands grouped by client.
+TEST_F(SaidaRelatorioTeste, RelatoriosComLogoGrandeETextosLongosSemSobreposicao)
+{
+    const QColor corLogo(220, 20, 60);
+    QImage logo(256, 256, QImage::Format_RGB32);
+    logo.fill(corLogo);
+    ASSERT_TRUE(logo.save(QDir(teste::pastaPrograma()).filePath(QStringLiteral("logo_empresa.bmp")), "BMP"));
+
+    // 200 plays of today with durations of 15 s to 1 min 15 s, a quarter of them of the first client;
+    // the two of the fixture are 30 s each.
+    double segundosHoje = 60;
+    double segundosCliente = 0;
+    for (int i = 0; i < 200; ++i) {
+        const int segundos = 15 + (i % 5) * 15;
+        segundosHoje += segundos;
+        if (i % 4 == 0)
+            segundosCliente += segundos;
+        banco().executa(
+            QStringLiteral("insert into log (PROGRAMA, TITULO, DURACAO, EXIBIDO, HORARIO, CLIENTE, USUARIO) "
+                           "values ('%1', %2, '00:%3:%4', 'SIM', '%5', %6, '%7')")
+                .arg(i + 100, 8, 10, QLatin1Char('0'))
+                .arg(TextoCitado::citado(tituloLongo(i)))
+                .arg(segundos / 60, 2, 10, QLatin1Char('0'))
+                .arg(segundos % 60, 2, 10, QLatin1Char('0'))
+                .arg(teste::textoBanco(hoje, QTime(10, 0).addSecs(i * 60)))
+                .arg(TextoCitado::citado(QString::fromUtf8(kClientesLongos[i % 4])))
+                .arg(1 + i % 2));
+    }
+    // 45 clips whose codes run across the clients.
+    std::map<QString, QString> clienteDoCodigo { { QStringLiteral("00000010"), QString() } };
+    for (int i = 0; i < 45; ++i) {
+        const QString codigo = QStringLiteral("%1").arg(200 + i, 8, 10, QLatin1Char('0'));
+        const QString cliente = QString::fromUtf8(kClientesLongos[(i * 3) % 4]);
+        insereClipe(codigo, tituloLongo(i), QStringLiteral("CH"), 0, 30,
+            QStringLiteral("/home/playout/storage/comerciais/%1_%2.mxf").arg(codigo, tituloLongo(i)));
+        banco().executa(QStringLiteral("update clips set CLIENTE = %1 where CODIGO = '%2'")
+                            .arg(TextoCitado::citado(cliente), codigo));
+        clienteDoCodigo[codigo] = cliente;
+    }
+    banco().executa(
+        QStringLiteral("insert into clientes (CLIENTE) values (%1)").arg(TextoCitado::citado(kClientesLongos[0])));
+    abre();
+
+    // A playout rundown of 50 items under a long file name.
+    const QString nomePlaylist
+        = QStringLiteral("roteiro_programacao_comercial_da_semana_de_natal_canal_1_versao_final.xml");
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist>\n";
+    double segundosPlaylist = 0;
+    for (int i = 0; i < 50; ++i) {
+        const int segundos = 10 + i % 3 * 10;
+        segundosPlaylist += segundos;
+        xml += QStringLiteral("  <item arquivo=\"/nao/existe/%1.mxf\" in=\"0\" out=\"%2\" idclip=\"%3\" evento=\"B\" "
+                              "idtipo=\"CH\" codigo=\"%4\" titulo=\"%5\" duracao=\"00:00:%2\" infoclip=\"\"/>\n")
+                   .arg(i)
+                   .arg(segundos)
+                   .arg(9000 + i)
+                   .arg(300 + i, 8, 10, QLatin1Char('0'))
+                   .arg(tituloLongo(i).toHtmlEscaped())
+                   .toUtf8();
+    }
+    teste::escreveArquivo(QDir(pastaPlaylists).filePath(nomePlaylist), xml + "</playlist>\n");
+    f->PlayListBox->update();
+    const auto achados = f->PlayListBox->findItems(nomePlaylist, Qt::MatchExactly);
+    ASSERT_EQ(achados.size(), 1);
+    f->PlayListBox->setCurrentItem(achados.first());
+    emit f->PlayListBox->clicado();
+    f->BtSelecionaPlaylist->click();
+    ASSERT_EQ(f->TbPlayList.recordCount(), 50);
+
+    const auto cliente = f->listaClientes->findItems(QString::fromUtf8(kClientesLongos[0]), Qt::MatchExactly);
+    ASSERT_EQ(cliente.size(), 1);
+    f->listaClientes->setCurrentItem(cliente.first());
+    const QString empresa = QStringLiteral("Cliente: ") + f->listaClientes->currentItem()->text();
+    ASSERT_GE(empresa.size(), 50);
+
+    // What each preview shows, exported to PDF as the preview's export does.
+    QString pdf;
+    std::vector<std::vector<TextoDesenhado>> desenhados;
+    aoMostrar = [&](relatorio::Relatorio &r) {
+        desenhados.clear();
+        for (int i = 0; i < r.totalPaginas(); ++i) {
+            auto &pagina = desenhados.emplace_back();
+            const relatorio::PaginaPreparada preparada = r.pagina(i);
+            for (const relatorio::PaginaPreparada::Faixa &faixa : preparada.faixas())
+                for (const relatorio::ItemDesenhado &item : faixa.itens)
+                    if (item.tipo == relatorio::ItemDesenhado::Tipo::Texto && !item.texto.isEmpty())
+                        pagina.push_back({ emPontos(item.caixa), item.texto, faixa.tipo });
+        }
+        relatorio::ExportaPdf filtro;
+        filtro.nomeArquivo = pdf;
+        filtro.mostraDialogo = false;
+        filtro.mostraProgresso = false;
+        filtro.confirmaSobrescrita = false;
+        ASSERT_TRUE(r.exporta(filtro));
+    };
+
+    const QString totalHoje = relatorio::Duracao::texto(segundosHoje, false);
+    struct Caso
+    {
+        const char *nome;
+        Acao acao;
+        QString total; // the summary's count line
+        QString duracao; // its total duration; empty: none
+        bool filtra = false;
+    };
+    const Caso casos[] = {
+        // The air log of the chosen client.
+        { "sintético", &TFrmRelatorio::btImprimirClick, QStringLiteral("Total de registros: 50"),
+            relatorio::Duracao::texto(segundosCliente, false), true },
+        // Plays per title of the period.
+        { "sumário", &TFrmRelatorio::btsumarioClick, QStringLiteral("Total de registros: 202"), QString(), true },
+        { "inventário", &TFrmRelatorio::BtPrimtInventarioClick, QStringLiteral("Total de registros: 46"), QString() },
+        { "log", &TFrmRelatorio::BtImpLogClick, QStringLiteral("Total de registros: 202"), totalHoje },
+        { "espelho", &TFrmRelatorio::BtImprimePlayListClick, QStringLiteral("Total de registros: 50"),
+            relatorio::Duracao::texto(segundosPlaylist, false) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        pdf = teste::pastaTeste() + QStringLiteral("/") + QString::fromUtf8(c.nome) + QStringLiteral(".pdf");
+        if (c.filtra)
+            f->BtFiltrar->click();
+        teste::gravador().limpa();
+        executa(DadosAcao { c.nome, c.acao, false, "", "" });
+        ASSERT_TRUE(caixas(Tipo::ErroPadrao).isEmpty()) << qPrintable(caixas(Tipo::ErroPadrao).join(u'\n'));
+        const auto paginas = palavrasDoPdf(pdf);
+        ASSERT_EQ(paginas.size(), desenhados.size());
+        ASSERT_GE(paginas.size(), 2u);
+        const QRectF areaLogo = areaDaCor(pdf, corLogo);
+        // The logo keeps its square and stands within its box of 45 × 18 mm at the margins.
+        EXPECT_NEAR(areaLogo.width(), 18 * kPontosPorMm, 2);
+        EXPECT_NEAR(areaLogo.height(), 18 * kPontosPorMm, 2);
+        EXPECT_NEAR(areaLogo.left(), 10 * kPontosPorMm, 2);
+
+        QStringList rodapes;
+        QStringList todasAsLinhas;
+        QList<relatorio::TipoBanda> bandas; // of each of todasAsLinhas
+        // Group headers: text, and whether it stands at the top of its page.
+        std::vector<std::pair<QString, bool>> grupos;
+        for (size_t p = 0; p < paginas.size(); ++p) {
+            const std::vector<Palavra> &palavras = paginas[p];
+            // The words of each drawn text, in the order pdftotext gives them.
+            std::vector<QStringList> doTexto(desenhados[p].size());
+            for (size_t i = 0; i < palavras.size(); ++i) {
+                const Palavra &w = palavras[i];
+                if (p == 0) {
+                    EXPECT_FALSE(w.caixa.intersects(areaLogo)) << "over the logo: " << w.texto.toStdString();
+                }
+                for (size_t j = i + 1; j < palavras.size(); ++j)
+                    EXPECT_FALSE(w.caixa.adjusted(0.3, 0.3, -0.3, -0.3).intersects(palavras[j].caixa))
+                        << w.texto.toStdString() << " over " << palavras[j].texto.toStdString();
+                const auto dono = std::find_if(desenhados[p].begin(), desenhados[p].end(),
+                    [&w](const TextoDesenhado &t) { return t.caixa.contains(w.caixa.center()); });
+                ASSERT_NE(dono, desenhados[p].end()) << "outside every text: " << w.texto.toStdString();
+                EXPECT_TRUE(dono->caixa.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.caixa))
+                    << w.texto.toStdString() << " leaves its column";
+                doTexto[size_t(dono - desenhados[p].begin())] << w.texto;
+            }
+            bool primeiroGrupo = true;
+            for (size_t t = 0; t < desenhados[p].size(); ++t) {
+                const TextoDesenhado &d = desenhados[p][t];
+                const QString impresso = doTexto[t].join(u' ');
+                todasAsLinhas << impresso;
+                bandas << d.banda;
+                // Blanks aside: a wrapped text breaks its lines where it can.
+                const auto semBrancos = [](QString t) { return t.remove(u' '); };
+                if (impresso.endsWith(QChar(0x2026))) {
+                    // Cut at a whole character, and only in the rows: titles, headings, column
+                    // titles, group headers, totals and footers print whole.
+                    EXPECT_TRUE(semBrancos(d.texto).startsWith(semBrancos(impresso.chopped(1))))
+                        << impresso.toStdString();
+                    EXPECT_EQ(d.banda, relatorio::TipoBanda::Dados) << impresso.toStdString();
+                } else {
+                    EXPECT_EQ(semBrancos(impresso), semBrancos(d.texto));
+                }
+                if (d.banda == relatorio::TipoBanda::CabecalhoGrupo) {
+                    grupos.emplace_back(impresso, primeiroGrupo && p > 0);
+                    primeiroGrupo = false;
+                }
+                if (d.banda == relatorio::TipoBanda::RodapePagina && impresso.startsWith(QStringLiteral("Página")))
+                    rodapes << impresso;
+            }
+        }
+        QStringList esperados;
+        for (size_t p = 1; p <= paginas.size(); ++p)
+            esperados << QStringLiteral("Página %1 de %2").arg(p).arg(paginas.size());
+        EXPECT_EQ(rodapes, esperados);
+        EXPECT_EQ(todasAsLinhas.count(c.total), 1) << qPrintable(c.total);
+        if (!c.duracao.isEmpty()) {
+            EXPECT_EQ(todasAsLinhas.count(QStringLiteral("Duração total: ") + c.duracao), 1)
+                << qPrintable(c.duracao) << qPrintable(todasAsLinhas.filter(QStringLiteral("Duração")).join(u'|'));
+        }
+        if (c.acao != &TFrmRelatorio::BtImprimePlayListClick) {
+            EXPECT_TRUE(todasAsLinhas.contains(empresa)) << "the client heading printed whole";
+        }
+
+        if (c.acao == &TFrmRelatorio::BtPrimtInventarioClick) {
+            // Each client under one header (shown again only atop a page its rows go on to), every
+            // code under its own client's header.
+            QStringList cabecalhos;
+            for (size_t g = 0; g < grupos.size(); ++g) {
+                const bool continua = grupos[g].second && g > 0 && grupos[g - 1].first == grupos[g].first;
+                if (!continua)
+                    cabecalhos << grupos[g].first;
+            }
+            QString atual;
+            int codigos = 0;
+            for (qsizetype l = 0; l < todasAsLinhas.size(); ++l) {
+                const QString &linha = todasAsLinhas[l];
+                if (bandas[l] == relatorio::TipoBanda::CabecalhoGrupo) {
+                    EXPECT_TRUE(linha.startsWith(QStringLiteral("Cliente:"))) << linha.toStdString();
+                    atual = linha.mid(9);
+                } else if (const auto achado = clienteDoCodigo.find(linha); achado != clienteDoCodigo.end()) {
+                    ++codigos;
+                    EXPECT_EQ(achado->second, atual) << linha.toStdString();
+                }
+            }
+            EXPECT_EQ(codigos, 46);
+            EXPECT_EQ(cabecalhos.size(), 5) << qPrintable(cabecalhos.join(u'|'));
+            EXPECT_EQ(QSet<QString>(cabecalhos.begin(), cabecalhos.end()).size(), cabecalhos.size());
+        }
+    }
 }

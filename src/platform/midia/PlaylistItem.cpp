@@ -53,6 +53,7 @@ void PlaylistItem::setInOut(double in, double out)
 {
     m_entry->in = std::max(0.0, in);
     m_entry->out = std::max(0.0, out);
+    ++PlaylistEntry::revision;
     setAttribute(m_entry->node, InAttribute, QByteArray::number(m_entry->in, 'g', 17).constData());
     setAttribute(m_entry->node, OutAttribute, QByteArray::number(m_entry->out, 'g', 17).constData());
 }
@@ -89,6 +90,7 @@ void PlaylistItem::set(const QString &name, const QString &value)
         m_entry->in = seconds(m_entry->node.attribute(InAttribute).value());
     else if (key == OutAttribute)
         m_entry->out = seconds(m_entry->node.attribute(OutAttribute).value());
+    ++PlaylistEntry::revision;
 }
 
 QString PlaylistItem::get(const QString &name) const

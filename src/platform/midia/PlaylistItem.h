@@ -19,6 +19,10 @@ struct PlaylistEntry
     double out = 0;
 
     double duration() const { return out > in ? out - in : 0; }
+
+    // Counts the changes of any entry's in or out point, so that a playlist knows when the start
+    // times it worked out no longer hold.
+    static inline quint64 revision = 0;
 };
 
 // A playlist file as read: the document and its items, in one allocation.

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -27,8 +28,14 @@ public:
     QString dados;
     // Group header: the expression whose change starts a new group (e.g. DataClipes."CLIENTE").
     QString condicao;
+    // Group header: printed again at the top of a page on which its group goes on.
+    bool repete = false;
     // Master data: background of the even lines (invalid: none).
     QColor corLinhaPar;
+    // Master data: the fields by which its rows are printed (none: in the data set's order).
+    QStringList ordem;
+    // Master data: the field whose durations the summary adds up ([TotalDuracao#]).
+    QString duracao;
 
     std::vector<std::unique_ptr<ObjetoRelatorio>> &objetos() { return m_objetos; }
     const std::vector<std::unique_ptr<ObjetoRelatorio>> &objetos() const { return m_objetos; }

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Erro.h"
 #include "PaginaPreparada.h"
+#include "Relatorio.h"
 
 #include <algorithm>
 
@@ -20,10 +21,11 @@ QString campo(QString texto, const QString &separador)
 
 } // namespace
 
-QByteArray ExportaCsv::conteudo(const std::vector<PaginaPreparada> &paginas) const
+QByteArray ExportaCsv::conteudo(const Relatorio &relatorio) const
 {
     QString texto;
-    for (const PaginaPreparada &pagina : paginas)
+    for (int p = 0; p < relatorio.totalPaginas(); ++p) {
+        const PaginaPreparada pagina = relatorio.pagina(p);
         for (const PaginaPreparada::Faixa &faixa : pagina.faixas()) {
             if (faixa.tipo != TipoBanda::Dados)
                 continue;
@@ -38,14 +40,14 @@ QByteArray ExportaCsv::conteudo(const std::vector<PaginaPreparada> &paginas) con
                 linha << campo(item->texto, separador);
             texto += linha.join(separador) + QStringLiteral("\r\n");
         }
+    }
     return CodePage::paraAnsi(texto);
 }
 
-void ExportaCsv::grava(
-    const std::vector<PaginaPreparada> &paginas, const QString &caminho, const std::function<void(int)> &progresso)
+void ExportaCsv::grava(const Relatorio &relatorio, const QString &caminho, const std::function<void(int)> &progresso)
 {
-    gravaArquivo(caminho, conteudo(paginas));
-    progresso(static_cast<int>(paginas.size()));
+    gravaArquivo(caminho, conteudo(relatorio));
+    progresso(relatorio.totalPaginas());
 }
 
 } // namespace relatorio

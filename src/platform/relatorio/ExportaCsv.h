@@ -16,11 +16,10 @@ public:
     QString extensao() const override { return QStringLiteral("csv"); }
 
     // The bytes grava() writes.
-    QByteArray conteudo(const std::vector<PaginaPreparada> &paginas) const;
+    QByteArray conteudo(const Relatorio &relatorio) const;
 
 protected:
-    void grava(const std::vector<PaginaPreparada> &paginas, const QString &caminho,
-        const std::function<void(int)> &progresso) override;
+    void grava(const Relatorio &relatorio, const QString &caminho, const std::function<void(int)> &progresso) override;
 };
 
 } // namespace relatorio

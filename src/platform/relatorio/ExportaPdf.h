@@ -18,8 +18,7 @@ public:
     QString extensao() const override { return QStringLiteral("pdf"); }
 
 protected:
-    void grava(const std::vector<PaginaPreparada> &paginas, const QString &caminho,
-        const std::function<void(int)> &progresso) override;
+    void grava(const Relatorio &relatorio, const QString &caminho, const std::function<void(int)> &progresso) override;
 };
 
 } // namespace relatorio

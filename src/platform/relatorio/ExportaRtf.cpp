@@ -1,7 +1,9 @@
 #include "ExportaRtf.h"
 
+#include "CodePage.h"
 #include "Erro.h"
 #include "PaginaPreparada.h"
+#include "Relatorio.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -19,7 +21,8 @@ int twips(double mm)
     return static_cast<int>(std::lround(mm * kTwipsPorMm));
 }
 
-// RTF text: ASCII as it is (control characters escaped), everything else as \uN?.
+// RTF text: ASCII as it is (control characters escaped), everything else as \uN followed by the
+// Windows-1252 byte a reader without Unicode shows instead (\'xx), or "?" where the code page has none.
 QByteArray textoRtf(const QString &texto)
 {
     QByteArray saida;
@@ -35,7 +38,12 @@ QByteArray textoRtf(const QString &texto)
         } else if (u >= 0x20 && u < 0x80) {
             saida += static_cast<char>(u);
         } else if (u >= 0x20) {
-            saida += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+            saida += "\\u" + QByteArray::number(static_cast<qint16>(u));
+            const QByteArray ansi = CodePage::paraAnsi(QString(c));
+            if (ansi.size() == 1 && ansi[0] != '?')
+                saida += "\\'" + ansi.toHex();
+            else
+                saida += '?';
         }
     }
     return saida;
@@ -44,11 +52,12 @@ QByteArray textoRtf(const QString &texto)
 class Escritor
 {
 public:
-    QByteArray documento(const std::vector<PaginaPreparada> &paginas)
+    QByteArray documento(const Relatorio &relatorio)
     {
         QByteArray corpo;
         bool primeira = true;
-        for (const PaginaPreparada &pagina : paginas) {
+        for (int p = 0; p < relatorio.totalPaginas(); ++p) {
+            const PaginaPreparada pagina = relatorio.pagina(p);
             if (!primeira)
                 corpo += "\\sect";
             primeira = false;
@@ -182,16 +191,15 @@ private:
 
 } // namespace
 
-QByteArray ExportaRtf::conteudo(const std::vector<PaginaPreparada> &paginas) const
+QByteArray ExportaRtf::conteudo(const Relatorio &relatorio) const
 {
-    return Escritor().documento(paginas);
+    return Escritor().documento(relatorio);
 }
 
-void ExportaRtf::grava(
-    const std::vector<PaginaPreparada> &paginas, const QString &caminho, const std::function<void(int)> &progresso)
+void ExportaRtf::grava(const Relatorio &relatorio, const QString &caminho, const std::function<void(int)> &progresso)
 {
-    gravaArquivo(caminho, conteudo(paginas));
-    progresso(static_cast<int>(paginas.size()));
+    gravaArquivo(caminho, conteudo(relatorio));
+    progresso(relatorio.totalPaginas());
 }
 
 } // namespace relatorio

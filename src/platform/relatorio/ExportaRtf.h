@@ -12,11 +12,10 @@ public:
     QString descricao() const override { return QStringLiteral("Arquivo RTF"); }
     QString extensao() const override { return QStringLiteral("rtf"); }
 
-    QByteArray conteudo(const std::vector<PaginaPreparada> &paginas) const;
+    QByteArray conteudo(const Relatorio &relatorio) const;
 
 protected:
-    void grava(const std::vector<PaginaPreparada> &paginas, const QString &caminho,
-        const std::function<void(int)> &progresso) override;
+    void grava(const Relatorio &relatorio, const QString &caminho, const std::function<void(int)> &progresso) override;
 };
 
 } // namespace relatorio

@@ -3,7 +3,7 @@
 #include "Caminhos.h"
 #include "Dialogos.h"
 #include "Erro.h"
-#include "PaginaPreparada.h"
+#include "Relatorio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ QString FiltroExportacao::destino() const
     return Caminhos::junta(pastaPadrao, nome);
 }
 
-bool FiltroExportacao::exporta(const std::vector<PaginaPreparada> &paginas)
+bool FiltroExportacao::exporta(const Relatorio &relatorio)
 {
     QString caminho = destino();
     if (mostraDialogo) {
@@ -53,13 +53,13 @@ bool FiltroExportacao::exporta(const std::vector<PaginaPreparada> &paginas)
     std::unique_ptr<QProgressDialog> janela;
     if (mostraProgresso && qobject_cast<QApplication *>(QCoreApplication::instance())) {
         janela = std::make_unique<QProgressDialog>(
-            QStringLiteral("Exportando..."), QString(), 0, static_cast<int>(paginas.size()));
+            QStringLiteral("Exportando..."), QString(), 0, relatorio.totalPaginas());
         janela->setWindowTitle(QStringLiteral("Exportar para ") + descricao());
         janela->setMinimumDuration(0);
         janela->show();
     }
     try {
-        grava(paginas, caminho, [&janela](int feitas) {
+        grava(relatorio, caminho, [&janela](int feitas) {
             if (janela)
                 janela->setValue(feitas);
         });

@@ -7,7 +7,7 @@
 
 namespace relatorio {
 
-class PaginaPreparada;
+class Relatorio;
 
 // An export filter: where the file goes (asked in the save dialog, or the file name given), with an
 // optional progress window and overwrite prompt. Failures are reported in an error box here; the
@@ -30,13 +30,13 @@ public:
     virtual QString descricao() const = 0;
     virtual QString extensao() const = 0;
 
-    // Writes the pages; false when nothing was written (cancelled, declined or failed).
-    bool exporta(const std::vector<PaginaPreparada> &paginas);
+    // Writes the prepared pages; false when nothing was written (cancelled, declined or failed).
+    bool exporta(const Relatorio &relatorio);
 
 protected:
-    // Writes the file or fails with Erro; progresso(n) after each page.
-    virtual void grava(
-        const std::vector<PaginaPreparada> &paginas, const QString &caminho, const std::function<void(int)> &progresso)
+    // Writes the file or fails with Erro; progresso(n) after each page. The pages are laid out one at
+    // a time as they are written.
+    virtual void grava(const Relatorio &relatorio, const QString &caminho, const std::function<void(int)> &progresso)
         = 0;
     // Replaces the file with the bytes as one whole, or fails with Erro.
     static void gravaArquivo(const QString &caminho, const QByteArray &conteudo);

@@ -43,6 +43,10 @@ void ImagemRelatorio::desenha(const QPointF &origem, const Expansor &, std::vect
     ItemDesenhado item;
     item.tipo = ItemDesenhado::Tipo::Imagem;
     item.caixa = caixa().translated(origem);
+    if (m_ajuste == Ajuste::Proporcional) {
+        const QSizeF ajustado = QSizeF(m_imagem.size()).scaled(item.caixa.size(), Qt::KeepAspectRatio);
+        item.caixa.setSize(ajustado);
+    }
     item.imagem = m_imagem;
     saida.push_back(std::move(item));
 }

@@ -11,8 +11,9 @@ class ImagemRelatorio final : public ObjetoRelatorio
 {
 public:
     // TamanhoDaImagem: the box takes the picture's size (its pixels at 96 dpi) from its top left
-    // corner; Estica: the picture is stretched into the box.
-    enum class Ajuste { TamanhoDaImagem, Estica };
+    // corner; Estica: the picture is stretched into the box; Proporcional: the picture is scaled to
+    // fit the box keeping its proportions, from the box's top left corner.
+    enum class Ajuste { TamanhoDaImagem, Estica, Proporcional };
 
     ImagemRelatorio(const QString &nome, const QRectF &caixa, Ajuste ajuste);
 

@@ -56,8 +56,8 @@ JanelaPrevia::JanelaPrevia(Relatorio &relatorio, QWidget *parent)
     setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(900, 700);
-    if (!m_relatorio.paginas().empty()) {
-        const QSizeF tamanho = m_relatorio.paginas().front().tamanho();
+    if (m_relatorio.totalPaginas() > 0) {
+        const QSizeF tamanho = m_relatorio.pagina(0).tamanho();
         m_layoutImpressao = QPageLayout(QPageSize(tamanho, QPageSize::Millimeter),
             tamanho.width() > tamanho.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     }
@@ -134,7 +134,7 @@ JanelaPrevia::~JanelaPrevia() = default;
 
 int JanelaPrevia::totalPaginas() const
 {
-    return static_cast<int>(m_relatorio.paginas().size());
+    return m_relatorio.totalPaginas();
 }
 
 void JanelaPrevia::vaiParaPagina(int pagina)
@@ -145,7 +145,12 @@ void JanelaPrevia::vaiParaPagina(int pagina)
 
 void JanelaPrevia::mostraPagina()
 {
-    m_vista->definePagina(m_pagina > 0 ? &m_relatorio.paginas()[m_pagina - 1] : nullptr);
+    // Only the page shown is laid out.
+    m_vista->definePagina(nullptr);
+    m_mostrada.reset();
+    if (m_pagina > 0)
+        m_mostrada = std::make_unique<PaginaPreparada>(m_relatorio.pagina(m_pagina - 1));
+    m_vista->definePagina(m_mostrada.get());
     const QSignalBlocker bloqueio(m_numeroPagina);
     m_numeroPagina->setValue(m_pagina);
 }
@@ -181,10 +186,10 @@ bool JanelaPrevia::localiza(const QString &texto)
     const QString procurado = texto.trimmed();
     if (procurado.isEmpty())
         return false;
-    const auto &paginas = m_relatorio.paginas();
-    for (int p = m_buscaPagina; p < static_cast<int>(paginas.size()); ++p) {
+    for (int p = m_buscaPagina; p < totalPaginas(); ++p) {
         int indice = 0;
-        for (const PaginaPreparada::Faixa &faixa : paginas[p].faixas())
+        const PaginaPreparada pagina = m_relatorio.pagina(p);
+        for (const PaginaPreparada::Faixa &faixa : pagina.faixas())
             for (const ItemDesenhado &item : faixa.itens) {
                 const int atual = indice++;
                 if (p == m_buscaPagina && atual <= m_buscaItem)
@@ -258,7 +263,7 @@ void JanelaPrevia::imprimeEm(QPrinter &impressora, int de, int ate)
     for (int p = de; p <= ate; ++p) {
         if (p > de)
             impressora.newPage();
-        m_relatorio.paginas()[p - 1].pinta(pintor, pontosPorMm);
+        m_relatorio.pagina(p - 1).pinta(pintor, pontosPorMm);
     }
     pintor.end();
 }

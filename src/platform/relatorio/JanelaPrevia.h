@@ -16,6 +16,7 @@ class QSpinBox;
 namespace relatorio {
 
 class FiltroExportacao;
+class PaginaPreparada;
 class Relatorio;
 class VistaPagina;
 
@@ -58,6 +59,7 @@ private:
 
     Relatorio &m_relatorio;
     std::vector<std::unique_ptr<FiltroExportacao>> m_filtrosProprios;
+    std::unique_ptr<PaginaPreparada> m_mostrada;
     VistaPagina *m_vista = nullptr;
     QScrollArea *m_rolagem = nullptr;
     QSpinBox *m_numeroPagina = nullptr;

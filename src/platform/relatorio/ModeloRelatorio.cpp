@@ -123,6 +123,7 @@ public:
             e.cor = cor(no, "cor", Qt::black);
             e.fundo = cor(no, "fundo", QColor());
             e.alinhamento = alinhamento(no);
+            memo->defineCresce(simNao(no, "cresce"));
             return memo;
         }
         if (std::strcmp(no.name(), "linha") == 0)
@@ -130,10 +131,14 @@ public:
                 nome, caixa(no), numero(no, "espessura", 1), cor(no, "cor", Qt::black));
         if (std::strcmp(no.name(), "imagem") == 0) {
             const QString ajuste = texto(no, "ajuste", QStringLiteral("estica"));
-            if (ajuste != u"estica" && ajuste != u"tamanhoDaImagem")
+            ImagemRelatorio::Ajuste tipo = ImagemRelatorio::Ajuste::Estica;
+            if (ajuste == u"tamanhoDaImagem")
+                tipo = ImagemRelatorio::Ajuste::TamanhoDaImagem;
+            else if (ajuste == u"proporcional")
+                tipo = ImagemRelatorio::Ajuste::Proporcional;
+            else if (ajuste != u"estica")
                 falha(QStringLiteral("ajuste de imagem \"%1\"").arg(ajuste));
-            return std::make_unique<ImagemRelatorio>(nome, caixa(no),
-                ajuste == u"estica" ? ImagemRelatorio::Ajuste::Estica : ImagemRelatorio::Ajuste::TamanhoDaImagem);
+            return std::make_unique<ImagemRelatorio>(nome, caixa(no), tipo);
         }
         falha(QStringLiteral("objeto <%1>").arg(QString::fromUtf8(no.name())));
     }
@@ -150,7 +155,12 @@ public:
         auto banda = std::make_unique<BandaRelatorio>(achado->tipo, numero(no, "altura", 0));
         banda->dados = texto(no, "dados");
         banda->condicao = texto(no, "condicao");
+        banda->repete = simNao(no, "repete");
         banda->corLinhaPar = cor(no, "corLinhaPar", QColor());
+        banda->ordem = texto(no, "ordem").split(u',', Qt::SkipEmptyParts);
+        for (QString &campo : banda->ordem)
+            campo = campo.trimmed();
+        banda->duracao = texto(no, "duracao");
         if (banda->tipo() == TipoBanda::CabecalhoGrupo && banda->condicao.isEmpty())
             falha(QStringLiteral("cabeçalho de grupo sem condição"));
         for (const pugi::xml_node &filho : no.children())

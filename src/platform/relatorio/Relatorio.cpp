@@ -1,5 +1,6 @@
 #include "Relatorio.h"
 
+#include "Erro.h"
 #include "FiltroExportacao.h"
 #include "JanelaPrevia.h"
 #include "ModeloRelatorio.h"
@@ -26,11 +27,12 @@ Relatorio::~Relatorio() = default;
 
 bool Relatorio::carrega(const QString &arquivo)
 {
+    m_preparador.reset();
     m_modelo.reset();
     m_arquivo.clear();
     m_variaveis.clear();
     m_ordemVariaveis.clear();
-    m_paginas.clear();
+    m_preparador.reset();
     if (!QFileInfo(arquivo).isFile())
         return false;
     m_modelo = ModeloRelatorio::le(arquivo);
@@ -74,10 +76,24 @@ void Relatorio::registraFiltro(FiltroExportacao *filtro)
 
 void Relatorio::prepara()
 {
-    m_paginas.clear();
+    m_preparador.reset();
     if (!m_modelo)
         return;
-    m_paginas = Preparador(*m_modelo, m_variaveis, m_dados).prepara();
+    auto preparador = std::make_unique<Preparador>(*m_modelo, m_variaveis, m_dados);
+    preparador->prepara();
+    m_preparador = std::move(preparador);
+}
+
+int Relatorio::totalPaginas() const
+{
+    return m_preparador ? m_preparador->totalPaginas() : 0;
+}
+
+PaginaPreparada Relatorio::pagina(int indice) const
+{
+    if (!m_preparador)
+        throw Erro(QStringLiteral("O relatório não foi preparado."));
+    return m_preparador->pagina(indice);
 }
 
 void Relatorio::mostra(QWidget *pai)
@@ -93,7 +109,7 @@ void Relatorio::mostra(QWidget *pai)
 
 bool Relatorio::exporta(FiltroExportacao &filtro)
 {
-    return filtro.exporta(m_paginas);
+    return filtro.exporta(*this);
 }
 
 Relatorio::Apresentador Relatorio::defineApresentador(Apresentador apresentador)

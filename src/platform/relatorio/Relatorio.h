@@ -22,6 +22,7 @@ namespace relatorio {
 class FiltroExportacao;
 class ModeloRelatorio;
 class ObjetoRelatorio;
+class Preparador;
 
 // The report component: one loaded template with its variables, the data sets it reads by their
 // user names, and the pages it prepared.
@@ -33,6 +34,10 @@ class ObjetoRelatorio;
 //       if (auto *logo = dynamic_cast<ImagemRelatorio *>(r.objeto("logo")))
 //           logo->carregaImagem(arquivoLogo);
 //       r.mostra();                                          // prepares, then the modal preview
+//   }
+//   r.prepara();                                             // or: count the pages, then draw each
+//   for (int i = 0; i < r.totalPaginas(); ++i) {
+//       const PaginaPreparada pagina = r.pagina(i);
 //   }
 class Relatorio final
 {
@@ -64,10 +69,13 @@ public:
     void registraFiltro(FiltroExportacao *filtro);
     const std::vector<FiltroExportacao *> &filtros() const { return m_filtros; }
 
-    // Discards the earlier prepared pages and lays the report out again. Failures of a template's
-    // expressions or data sets fail with Erro and leave no pages.
+    // Discards the earlier prepared pages and goes through the report again, counting its pages.
+    // Failures of a template's expressions or data sets fail with Erro and leave no pages.
     void prepara();
-    const std::vector<PaginaPreparada> &paginas() const { return m_paginas; }
+    // Pages of the last preparation; each is laid out when asked for (from 0), so that a report of
+    // any length holds one page at a time.
+    int totalPaginas() const;
+    PaginaPreparada pagina(int indice) const;
 
     // Prepares the report and shows it in the modal preview window at 100 % (or hands it to the
     // installed presenter).
@@ -86,7 +94,7 @@ private:
     QStringList m_ordemVariaveis;
     QHash<QString, dados::DataSet *> m_dados;
     std::vector<FiltroExportacao *> m_filtros;
-    std::vector<PaginaPreparada> m_paginas;
+    std::unique_ptr<Preparador> m_preparador;
 };
 
 } // namespace relatorio
