@@ -76,8 +76,13 @@ QString LeGravaRegistro(const QString &modo, const QString &nome, const QString 
 QString FormataTimecode(double segundos)
 {
     const double inteiro = std::trunc(segundos);
-    // A 32-bit whole number of seconds, as the class library's Trunc into an Integer gives it.
-    const auto total = static_cast<qint32>(static_cast<qint64>(inteiro));
+    // A value that is no number, or more seconds than a 32-bit count holds (some 68 years), comes
+    // from a broken playlist or database field rather than a clip: it gets a text that cannot be
+    // taken for a real time.
+    if (!std::isfinite(segundos) || inteiro < std::numeric_limits<qint32>::min()
+        || inteiro > std::numeric_limits<qint32>::max())
+        return QStringLiteral("--:--:--:--");
+    const auto total = static_cast<qint32>(inteiro);
     const qint32 horas = total / 3600;
     const qint32 minutos = total / 60 - horas * 60;
     const qint32 segs = total - horas * 3600 - minutos * 60;

@@ -1,6 +1,7 @@
 #include "ProtecaoDados.h"
 
 #include "ChaveConfiguracao.h"
+#include "Descritor.h"
 #include "Erro.h"
 
 #include <QDir>
@@ -33,25 +34,6 @@ struct LiberaContexto
     void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
 };
 using Contexto = std::unique_ptr<EVP_CIPHER_CTX, LiberaContexto>;
-
-class Descritor final
-{
-public:
-    explicit Descritor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descritor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descritor(const Descritor &) = delete;
-    Descritor &operator=(const Descritor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd = -1;
-};
 
 std::optional<Chave> leChave(const QByteArray &caminho)
 {
