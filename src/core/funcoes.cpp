@@ -2,6 +2,7 @@
 
 #include "Arquivos.h"
 #include "ChaveConfiguracao.h"
+#include "Dialogos.h"
 #include "Erro.h"
 #include "PapeisGrade.h"
 #include "ProtecaoDados.h"
@@ -50,6 +51,13 @@ QString textoLido(const QString &nome, const QVariant &valor)
     throw Erro(QStringLiteral("Tipo de dado inválido para '%1'").arg(nome));
 }
 
+// Tells the operator, once, that the password's key could not be trusted and was replaced.
+void avisaChaveSubstituida()
+{
+    if (const auto aviso = ProtecaoDados::avisoPendente())
+        ui::dialogos().dialogoMensagem(*aviso, ui::TipoDialogo::Aviso, ui::Botoes::Ok);
+}
+
 QString duasCasas(int valor)
 {
     const QString digitos
@@ -64,11 +72,14 @@ QString LeGravaRegistro(const QString &modo, const QString &nome, const QString 
     ChaveConfiguracao chave;
     if (modo == kModoLer) {
         const auto lido = chave.le(nome);
-        return lido ? textoLido(nome, *lido) : valor;
+        const QString texto = lido ? textoLido(nome, *lido) : valor;
+        avisaChaveSubstituida();
+        return texto;
     }
-    if (ehSenha(nome))
+    if (ehSenha(nome)) {
         chave.grava(nome, ProtecaoDados::protege(valor));
-    else
+        avisaChaveSubstituida();
+    } else
         chave.grava(nome, valor);
     return QStringLiteral("OK");
 }
