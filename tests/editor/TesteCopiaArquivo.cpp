@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <QProcess>
 
@@ -334,6 +335,32 @@ TEST(CopiaArquivo, ProgressoAlemDeQuatroGiB)
     };
     ASSERT_EQ(::stat(QFile::encodeName(destino).constData(), &info), 0);
     EXPECT_LT(info.st_blocks * 512, Q_INT64_C(64) << 20);
+}
+
+// From one file system to another the kernel does not copy by itself; the copy goes on through a
+// buffer with the same blocks and bytes.
+TEST(CopiaArquivo, EntreSistemasDeArquivosPeloBuffer)
+{
+    QTemporaryDir outro(QStringLiteral("/dev/shm/grelhix-copia-XXXXXX"));
+    struct stat aqui
+    {
+    };
+    struct stat la
+    {
+    };
+    if (!outro.isValid() || ::stat(QFile::encodeName(teste::pastaTeste()).constData(), &aqui) != 0
+        || ::stat(QFile::encodeName(outro.path()).constData(), &la) != 0 || aqui.st_dev == la.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QString origem = outro.filePath(QStringLiteral("origem.mxf"));
+    const QByteArray dados = conteudo(2 * B + 452);
+    escreve(origem, dados);
+    CopiaRegistrada r(origem, caminho(QStringLiteral("destino.mxf")));
+
+    r.copia.copia();
+
+    EXPECT_EQ(r.registro,
+        QStringList({ "antes", QString::number(B), QString::number(2 * B), QString::number(2 * B + 452), "depois" }));
+    EXPECT_EQ(le(caminho(QStringLiteral("destino.mxf"))), dados);
 }
 
 } // namespace

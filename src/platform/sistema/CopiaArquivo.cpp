@@ -122,6 +122,11 @@ private:
         loff_t para = posicao;
         for (;;) {
             const ssize_t n = ::copy_file_range(m_origem, &de, m_destino, &para, quantos, 0);
+            // Some file systems answer 0 before the end instead of refusing: read what is there.
+            if (n == 0 && posicao < m_tamanho) {
+                m_pelNucleo = false;
+                return porBuffer(posicao, quantos);
+            }
             if (n >= 0)
                 return n;
             if (errno == EINTR)
