@@ -11,12 +11,15 @@ cmake --build "$saida" --parallel "${FUZZ_JOBS:-8}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-for alvo in FuzzPacote:pacote FuzzFiltro:filtro; do
+for alvo in FuzzPacote:pacote FuzzFiltro:filtro FuzzPlaylist:playlist FuzzModelo:modelo; do
   programa="${alvo%%:*}"
   sementes="$raiz/fuzz/sementes/${alvo##*:}"
   corpus="$saida/corpus-${alvo##*:}"
+  # The templates installed with the program seed the template loader too.
+  extras=()
+  [ "${alvo##*:}" = modelo ] && extras=("$raiz/resources/Reports")
   mkdir -p "$corpus"
   echo "== $programa: $execucoes execuções"
-  (cd "$saida" && "./$programa" -runs="$execucoes" -max_len=8192 -timeout=10 "$corpus" "$sementes")
+  (cd "$saida" && "./$programa" -runs="$execucoes" -max_len=8192 -timeout=10 "$corpus" "$sementes" "${extras[@]}")
 done
 echo "fuzz: nenhuma falha"

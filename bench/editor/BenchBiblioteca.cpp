@@ -3,6 +3,7 @@
 
 #include "BancoDeTeste.h"
 #include "Caminhos.h"
+#include "ProgramaBench.h"
 #include "UDataModule.h"
 #include "UFrmPrincipal.h"
 
@@ -124,20 +125,9 @@ GRELHIX_TECLA(BM_PrimeiraTeclaAposReleituraNaoAchada);
 
 int main(int argc, char **argv)
 {
-    // Home, settings and the program folder live in a folder of their own for the run.
-    qputenv("HOME", QFile::encodeName(pasta().path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta().path() + QStringLiteral("/config")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta().path() + QStringLiteral("/config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, pasta().path() + QStringLiteral("/config"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The window and the data module go before the application does.
-    janelaPrincipal.reset();
-    dm.reset();
-    return 0;
+    return executaBenchmarksComJanelas(argc, argv, pasta().path(), [] {
+        janelaPrincipal.reset();
+        dm.reset();
+    });
 }

@@ -43,6 +43,9 @@ void ativaJanela(QWidget *janela)
 {
     if (!janela->isVisible())
         janela->showNormal();
+    else if (janela->isMinimized())
+        // Restored to the size it had before: a maximised window comes back maximised.
+        janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
     janela->raise();
     janela->activateWindow();
 }
@@ -50,15 +53,20 @@ void ativaJanela(QWidget *janela)
 int executa()
 {
     if (!midiaDisponivel()) {
-        Processos::executaScriptOculto(
-            Caminhos::junta(Caminhos::pastaPrograma(), QStringLiteral("..\\Lib\\registra.sh")));
+        // A script that another account could have written is not run.
+        if (const auto script = Processos::scriptConfiavel(
+                Caminhos::junta(Caminhos::pastaPrograma(), QStringLiteral("..\\Lib\\registra.sh"))))
+            Processos::executaScriptOculto(*script);
         QThread::msleep(kPausaMs);
         ui::dialogos().mostraMensagem(avisoBibliotecas());
         return 0;
     }
 
-    if (InstanciaUnica::pedeAtivacao()) {
+    // The notice first, then the running copy comes forward. A copy too busy to answer is a copy
+    // all the same: this one does not start beside it.
+    if (InstanciaUnica::procura() != InstanciaUnica::Presenca::Nenhuma) {
         ui::dialogos().dialogoMensagem(avisoJaAberto(), ui::TipoDialogo::Confirmacao, ui::Botoes::Ok);
+        InstanciaUnica::pedeAtivacao();
         return 0;
     }
 

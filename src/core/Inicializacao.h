@@ -15,8 +15,8 @@ bool midiaDisponivel();
 // main window and message loop, in that order. Always returns the exit code 0.
 int executa();
 
-// What the first copy does when a second start asks for it: a window that is not visible is
-// restored, and the window is brought to the front.
+// What the first copy does when a second start asks for it: a window that is not visible or is
+// minimised is restored, and the window is brought to the front.
 void ativaJanela(QWidget *janela);
 
 // The texts of the two notices that end a start.

@@ -2,6 +2,7 @@
 
 #include "Arquivos.h"
 #include "ChaveConfiguracao.h"
+#include "Dialogos.h"
 #include "Erro.h"
 #include "PapeisGrade.h"
 #include "ProtecaoDados.h"
@@ -50,6 +51,13 @@ QString textoLido(const QString &nome, const QVariant &valor)
     throw Erro(QStringLiteral("Tipo de dado inválido para '%1'").arg(nome));
 }
 
+// Tells the operator, once, that the password's key could not be trusted and was replaced.
+void avisaChaveSubstituida()
+{
+    if (const auto aviso = ProtecaoDados::avisoPendente())
+        ui::dialogos().dialogoMensagem(*aviso, ui::TipoDialogo::Aviso, ui::Botoes::Ok);
+}
+
 QString duasCasas(int valor)
 {
     const QString digitos
@@ -64,11 +72,14 @@ QString LeGravaRegistro(const QString &modo, const QString &nome, const QString 
     ChaveConfiguracao chave;
     if (modo == kModoLer) {
         const auto lido = chave.le(nome);
-        return lido ? textoLido(nome, *lido) : valor;
+        const QString texto = lido ? textoLido(nome, *lido) : valor;
+        avisaChaveSubstituida();
+        return texto;
     }
-    if (ehSenha(nome))
+    if (ehSenha(nome)) {
         chave.grava(nome, ProtecaoDados::protege(valor));
-    else
+        avisaChaveSubstituida();
+    } else
         chave.grava(nome, valor);
     return QStringLiteral("OK");
 }
@@ -76,8 +87,13 @@ QString LeGravaRegistro(const QString &modo, const QString &nome, const QString 
 QString FormataTimecode(double segundos)
 {
     const double inteiro = std::trunc(segundos);
-    // A 32-bit whole number of seconds, as the class library's Trunc into an Integer gives it.
-    const auto total = static_cast<qint32>(static_cast<qint64>(inteiro));
+    // A value that is no number, or more seconds than a 32-bit count holds (some 68 years), comes
+    // from a broken playlist or database field rather than a clip: it gets a text that cannot be
+    // taken for a real time.
+    if (!std::isfinite(segundos) || inteiro < std::numeric_limits<qint32>::min()
+        || inteiro > std::numeric_limits<qint32>::max())
+        return QStringLiteral("--:--:--:--");
+    const auto total = static_cast<qint32>(inteiro);
     const qint32 horas = total / 3600;
     const qint32 minutos = total / 60 - horas * 60;
     const qint32 segs = total - horas * 3600 - minutos * 60;

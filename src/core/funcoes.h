@@ -14,7 +14,8 @@ class QWidget;
 // when the name does not exist, which is then not written); any other mode writes and returns "OK".
 QString LeGravaRegistro(const QString &modo, const QString &nome, const QString &valor);
 
-// Seconds as HH:MM:SS:FF at 30 frames per second.
+// Seconds as HH:MM:SS:FF at 30 frames per second; "--:--:--:--" for a value that is not finite or
+// holds more seconds than a 32-bit count.
 QString FormataTimecode(double segundos);
 
 // Spreads the grid's spare client width over the columns whose field has a non-zero Tag (the

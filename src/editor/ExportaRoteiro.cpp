@@ -41,14 +41,26 @@ QString trocaPasta(const QString &campo, const QString &pastaLocal, const QStrin
     return r;
 }
 
+QString semControles(const QString &campo)
+{
+    QString r = campo;
+    for (QChar &c : r) {
+        const QChar::Category categoria = c.category();
+        if (categoria == QChar::Other_Control || categoria == QChar::Separator_Line
+            || categoria == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return r;
+}
+
 QString texto(const Linha &linha, const QString &pastaLocal, const QString &pastaDestino)
 {
     const QString campos[] = { linha.codigo, textoDuracao(linha.duracao), linha.tipo, linha.titulo, linha.cliente,
         linha.programa, linha.numeroBreak, linha.arquivo };
     QString t;
     for (const QString &campo : campos)
-        t += trocaPasta(campo, pastaLocal, pastaDestino) + QLatin1Char('|');
-    return t + linha.inicio;
+        t += semControles(trocaPasta(campo, pastaLocal, pastaDestino)) + QLatin1Char('|');
+    return t + semControles(linha.inicio);
 }
 
 QByteArray bytesDaLinha(const QString &texto)

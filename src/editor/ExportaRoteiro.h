@@ -25,6 +25,11 @@ QString textoDuracao(const QVariant &duracao);
 // by the export storage folder; an empty local folder replaces nothing.
 QString trocaPasta(const QString &campo, const QString &pastaLocal, const QString &pastaDestino);
 
+// The field with every control character (C0, DEL, C1) and line or paragraph separator written as a
+// blank: the shared database is written by other programs, and a line break inside a field would
+// give the playout a row of its own.
+QString semControles(const QString &campo);
+
 // The fields of one row that the file writes, in the file's order.
 struct Linha
 {
@@ -38,7 +43,8 @@ struct Linha
     QString arquivo;
     QString inicio;
 };
-// One line without its end: eight fields each followed by "|", then INICIO unchanged.
+// One line without its end: eight fields each followed by "|", then INICIO unchanged; in each field
+// the control characters are blanks.
 QString texto(const Linha &linha, const QString &pastaLocal, const QString &pastaDestino);
 // A line of the file: the text in the system's ANSI code page and carriage return, line feed.
 QByteArray bytesDaLinha(const QString &texto);

@@ -321,7 +321,7 @@ public:
     void BtLocalDefaultClick(QObject *Sender);
     void BtSelecionardestinoClick(QObject *Sender);
     void VrCopyFileBeforeOpen(QObject *Sender);
-    void VrCopyFileProgress(QObject *Sender, qint32 Bytes);
+    void VrCopyFileProgress(QObject *Sender, qint64 Bytes);
     void VrCopyFileAfterCopy(QObject *Sender);
 
     // Progress unit of the copy's bar: one thousand blocks of 1,024 bytes.

@@ -3,6 +3,7 @@
 
 #include "UFrmPrincipal.h"
 
+#include "Arquivos.h"
 #include "Caminhos.h"
 #include "CopiaArquivo.h"
 #include "Dialogos.h"
@@ -22,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QTreeView>
 
+#include <limits>
+
 namespace {
 
 QString limpo(const QString &pasta)
@@ -38,7 +41,7 @@ void TFrmPrincipal::ligaCopia()
     VrCopyFile->defineCopiaDataHora(true);
     connect(VrCopyFile, &CopiaArquivo::antesDeAbrir, this, ui::tratado([this] { VrCopyFileBeforeOpen(VrCopyFile); }));
     connect(VrCopyFile, &CopiaArquivo::progresso, this,
-        ui::tratado([this](qint32 copiados) { VrCopyFileProgress(VrCopyFile, copiados); }));
+        ui::tratado([this](qint64 copiados) { VrCopyFileProgress(VrCopyFile, copiados); }));
     connect(VrCopyFile, &CopiaArquivo::depoisDeCopiar, this, ui::tratado([this] { VrCopyFileAfterCopy(VrCopyFile); }));
 
     const auto botao = [this](QPushButton *b, void (TFrmPrincipal::*tratador)(QObject *)) {
@@ -147,12 +150,16 @@ void TFrmPrincipal::BtCopiarClick(QObject *)
 
 void TFrmPrincipal::VrCopyFileBeforeOpen(QObject *)
 {
-    ProgressCopy->setMaximum(static_cast<int>(TamanhoArquivo(VrCopyFile->origem()) / UnidadeProgresso));
+    // The whole size: a file of 4 GiB or more fills the bar once, at its end. A file that cannot be
+    // opened counts as 4294967295 bytes.
+    const quint64 tamanho
+        = Arquivos::tamanhoSemCompartilhar(VrCopyFile->origem()).value_or(std::numeric_limits<quint32>::max());
+    ProgressCopy->setMaximum(static_cast<int>(tamanho / UnidadeProgresso));
 }
 
-void TFrmPrincipal::VrCopyFileProgress(QObject *, qint32 Bytes)
+void TFrmPrincipal::VrCopyFileProgress(QObject *, qint64 Bytes)
 {
-    ProgressCopy->setValue(Bytes / static_cast<qint32>(UnidadeProgresso));
+    ProgressCopy->setValue(static_cast<int>(Bytes / UnidadeProgresso));
 }
 
 void TFrmPrincipal::VrCopyFileAfterCopy(QObject *)

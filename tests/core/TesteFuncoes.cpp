@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -48,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Tabela, Timecode,
         // The nearest frame does not carry into the seconds; short fractions round down to frame 0.
         CasoTimecode { 59.984, "00:00:59:30" }, CasoTimecode { 0.0166, "00:00:00:00" },
         CasoTimecode { 0.0167, "00:00:00:01" }, CasoTimecode { 3599.5, "00:59:59:15" },
-        CasoTimecode { -3661, "-01:-01:-01:00" }),
+        CasoTimecode { -3661, "-01:-01:-01:00" },
+        // The ends of a 32-bit count of seconds, and values past them or no number at all.
+        CasoTimecode { 2147483647.5, "596523:14:07:15" }, CasoTimecode { -2147483648.0, "-596523:-14:-08:00" },
+        CasoTimecode { 2147483648.0, "--:--:--:--" }, CasoTimecode { -2147483649.0, "--:--:--:--" },
+        CasoTimecode { 1e300, "--:--:--:--" }, CasoTimecode { -1e300, "--:--:--:--" },
+        CasoTimecode { std::numeric_limits<double>::infinity(), "--:--:--:--" },
+        CasoTimecode { -std::numeric_limits<double>::infinity(), "--:--:--:--" },
+        CasoTimecode { std::numeric_limits<double>::quiet_NaN(), "--:--:--:--" }),
     [](const ::testing::TestParamInfo<CasoTimecode> &info) {
         QString nome = QString::fromLatin1(info.param.texto);
         nome.replace(QLatin1Char(':'), QLatin1Char('_')).replace(QLatin1Char('-'), QLatin1Char('m'));

@@ -12,11 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,16 @@ protected:
     }
 };
 
+// GStreamer of this process without any plugin: playbin cannot be made.
+void gstreamerSemPlugins()
+{
+    const QString vazia = QDir(teste::pastaTeste()).filePath(QStringLiteral("sem-plugins"));
+    QDir().mkpath(vazia);
+    for (const char *v : { "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH_1_0" })
+        qputenv(v, vazia.toLocal8Bit());
+    qputenv("GST_REGISTRY_1_0", QDir(teste::pastaTeste()).filePath(QStringLiteral("registro.bin")).toLocal8Bit());
+}
+
 } // namespace
 
 TEST(Inicializacao, SemPlaybinRodaORegistroMostraOAvisoETermina)
@@ -110,11 +124,7 @@ TEST(Inicializacao, SemPlaybinRodaORegistroMostraOAvisoETermina)
 
 TEST(Inicializacao, SemORegistroOAvisoVemDoMesmoJeito)
 {
-    const QString vazia = QDir(teste::pastaTeste()).filePath(QStringLiteral("sem-plugins"));
-    QDir().mkpath(vazia);
-    for (const char *v : { "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH_1_0" })
-        qputenv(v, vazia.toLocal8Bit());
-    qputenv("GST_REGISTRY_1_0", QDir(teste::pastaTeste()).filePath(QStringLiteral("registro.bin")).toLocal8Bit());
+    gstreamerSemPlugins();
 
     EXPECT_EQ(Inicializacao::executa(), 0);
     EXPECT_EQ(teste::gravador().textos(), QStringList { kAvisoBibliotecas });
@@ -207,15 +217,112 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
     EXPECT_FALSE(InstanciaUnica::pedeAtivacao());
 }
 
-TEST(Inicializacao, AtivarRestauraJanelaEscondidaEMantemOEstadoDeUmaVisivel)
+TEST(Inicializacao, AtivarRestauraJanelaEscondidaOuMinimizadaEMantemOEstadoDeUmaVisivel)
 {
     QWidget escondida;
     Inicializacao::ativaJanela(&escondida);
     EXPECT_TRUE(escondida.isVisible());
+    EXPECT_FALSE(escondida.isMinimized());
 
     QWidget minimizada;
     minimizada.showMinimized();
     Inicializacao::ativaJanela(&minimizada);
     EXPECT_TRUE(minimizada.isVisible());
-    EXPECT_TRUE(minimizada.windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_FALSE(minimizada.windowState().testFlag(Qt::WindowMinimized));
+
+    // Restored from the taskbar, a maximised window comes back maximised.
+    QWidget maximizada;
+    maximizada.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    maximizada.show();
+    Inicializacao::ativaJanela(&maximizada);
+    EXPECT_FALSE(maximizada.windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(maximizada.windowState().testFlag(Qt::WindowMaximized));
+
+    QWidget visivel;
+    visivel.show();
+    Inicializacao::ativaJanela(&visivel);
+    EXPECT_EQ(visivel.windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+}
+
+namespace {
+
+// The recorder that also notes, at the moment the notice is shown, whether the first copy has
+// already been asked to come forward.
+class DialogosQueOlhamAPrimeira final : public DialogosGravador
+{
+public:
+    explicit DialogosQueOlhamAPrimeira(QProcess &primeira)
+        : m_primeira(primeira)
+    { }
+    ui::Resposta dialogoMensagem(const QString &texto, ui::TipoDialogo tipo, ui::Botoes botoes) override
+    {
+        // Time enough for a request already sent to be answered.
+        m_primeira.waitForReadyRead(500);
+        m_ativadaAntesDoAviso = m_primeira.canReadLine();
+        return DialogosGravador::dialogoMensagem(texto, tipo, botoes);
+    }
+    bool ativadaAntesDoAviso() const { return m_ativadaAntesDoAviso; }
+
+private:
+    QProcess &m_primeira;
+    bool m_ativadaAntesDoAviso = true;
+};
+
+} // namespace
+
+// The second start shows its notice first; only then does the first copy come forward.
+TEST(Inicializacao, SegundaPartidaAvisaAntesDeAtivarAPrimeira)
+{
+    ASSERT_TRUE(Inicializacao::midiaDisponivel());
+    QProcess primeira;
+    primeira.start(QStringLiteral(GRELHIX_AUXILIAR_INSTANCIA), { InstanciaUnica::nomePadrao() });
+    ASSERT_TRUE(primeira.waitForStarted(5000));
+    ASSERT_TRUE(primeira.waitForReadyRead(5000));
+    ASSERT_EQ(primeira.readLine().trimmed(), QByteArray("pronto"));
+    auto proprio = std::make_unique<DialogosQueOlhamAPrimeira>(primeira);
+    DialogosQueOlhamAPrimeira *dialogos = proprio.get();
+    auto anterior = ui::instalaDialogos(std::move(proprio));
+
+    EXPECT_EQ(Inicializacao::executa(), 0);
+
+    EXPECT_EQ(dialogos->textos(), QStringList { kAvisoJaAberto });
+    EXPECT_FALSE(dialogos->ativadaAntesDoAviso());
+    ui::instalaDialogos(std::move(anterior));
+    ASSERT_TRUE(primeira.waitForFinished(5000));
+    EXPECT_EQ(primeira.readAll().trimmed(), QByteArray("ativada"));
+    esperaNenhumaJanela();
+}
+
+// A registration script that another account could have written or replaced is not run; the notice
+// comes all the same.
+TEST(Inicializacao, ScriptDeRegistroPlantadoNaoERodado)
+{
+    gstreamerSemPlugins();
+    const QString lib = QDir(teste::pastaTeste()).filePath(QStringLiteral("Lib"));
+    QDir().mkpath(lib);
+    const QString script = teste::escreveArquivo(
+        QDir(lib).filePath(QStringLiteral("registra.sh")), "touch \"$(dirname \"$0\")/executado\"\n");
+    const QString marca = QDir(lib).filePath(QStringLiteral("executado"));
+    const struct
+    {
+        const char *nome;
+        mode_t modoScript;
+        mode_t modoPasta;
+    } casos[] = { { "script 0666", 0666, 0755 }, { "pasta 0777", 0644, 0777 } };
+
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(::chmod(QFile::encodeName(script).constData(), c.modoScript), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(lib).constData(), c.modoPasta), 0);
+        teste::gravador().limpa();
+
+        EXPECT_EQ(Inicializacao::executa(), 0);
+
+        EXPECT_EQ(teste::gravador().textos(), QStringList { kAvisoBibliotecas });
+        // A script started would have left its mark during the second's pause.
+        QThread::msleep(300);
+        EXPECT_FALSE(QFileInfo::exists(marca));
+    }
+    ::chmod(QFile::encodeName(lib).constData(), 0755);
+    esperaNenhumaJanela();
 }

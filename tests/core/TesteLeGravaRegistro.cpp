@@ -1,12 +1,20 @@
 #include "Ambiente.h"
+#include "ChaveConfiguracao.h"
+#include "DialogosGravador.h"
 #include "Erro.h"
 #include "ProtecaoDados.h"
 #include "funcoes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -142,4 +150,118 @@ TEST(LeGravaRegistro, SenhaDeOutroUsuarioLeVazio)
         outro.setValue(QStringLiteral("SmtpPassword"), QByteArray("lixo qualquer"));
     }
     EXPECT_EQ(LeGravaRegistro(QStringLiteral("ler"), QStringLiteral("SmtpPassword"), QString()), QString());
+}
+
+namespace {
+
+QByteArray bytesDaChave()
+{
+    QFile chave(ProtecaoDados::caminhoChave());
+    return chave.open(QIODevice::ReadOnly) ? chave.readAll() : QByteArray();
+}
+
+struct CasoChave
+{
+    const char *nome;
+    // Makes the key file one that may be known to others.
+    void (*estraga)(const QByteArray &caminho);
+};
+
+const CasoChave casosChave[] = {
+    { "lidaPorTodos", [](const QByteArray &c) { ::chmod(c.constData(), 0644); } },
+    { "lidaPeloGrupo", [](const QByteArray &c) { ::chmod(c.constData(), 0640); } },
+    { "gravavelPorOutros", [](const QByteArray &c) { ::chmod(c.constData(), 0602); } },
+    // Only root can give a file away; the case is skipped for other users.
+    { "deOutroDono", [](const QByteArray &c) { ASSERT_EQ(::chown(c.constData(), ::geteuid() + 4242, -1), 0); } },
+    // A link to a key the user owns elsewhere.
+    { "link",
+        [](const QByteArray &c) {
+            const QByteArray outro = c + ".copia";
+            ASSERT_EQ(::rename(c.constData(), outro.constData()), 0);
+            ASSERT_EQ(::symlink(outro.constData(), c.constData()), 0);
+        } },
+};
+
+} // namespace
+
+// A key that others may know is never used: it is replaced by a new one, the stored password reads
+// as empty, the operator is told once, and the next save protects under the new key.
+TEST(LeGravaRegistro, ChaveQueOutrosPodemConhecerETrocadaComUmAviso)
+{
+    const auto ler = [] { return LeGravaRegistro(QStringLiteral("ler"), QStringLiteral("SmtpPassword"), QString()); };
+    for (const CasoChave &c : casosChave) {
+        SCOPED_TRACE(c.nome);
+        if (std::string(c.nome) == "deOutroDono" && ::geteuid() != 0)
+            continue;
+        QFile::remove(ProtecaoDados::caminhoChave());
+        QFile::remove(ProtecaoDados::caminhoChave() + QStringLiteral(".copia"));
+        LeGravaRegistro(QStringLiteral("escrever"), QStringLiteral("SmtpPassword"), QStringLiteral("minha"));
+        ASSERT_EQ(ler(), QStringLiteral("minha"));
+        const QByteArray antiga = bytesDaChave();
+        const QByteArray caminho = QFile::encodeName(ProtecaoDados::caminhoChave());
+        c.estraga(caminho);
+        teste::gravador().limpa();
+
+        EXPECT_EQ(ler(), QString());
+        ASSERT_EQ(teste::gravador().registros().size(), 1);
+        const auto &aviso = teste::gravador().registros().first();
+        EXPECT_EQ(aviso.tipo, ui::DialogosGravador::Tipo::DialogoMensagem);
+        EXPECT_EQ(aviso.tipoDialogo, ui::TipoDialogo::Aviso);
+        EXPECT_TRUE(aviso.texto.contains(QStringLiteral("substituída por uma nova"))) << aviso.texto.toStdString();
+
+        // Once: the new key is the user's alone.
+        EXPECT_EQ(ler(), QString());
+        EXPECT_EQ(teste::gravador().registros().size(), 1);
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::lstat(caminho.constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_NE(bytesDaChave(), antiga);
+
+        LeGravaRegistro(QStringLiteral("escrever"), QStringLiteral("SmtpPassword"), QStringLiteral("nova"));
+        EXPECT_EQ(ler(), QStringLiteral("nova"));
+        EXPECT_EQ(teste::gravador().registros().size(), 1);
+    }
+}
+
+// Saving the password with a refused key in place makes a new key and tells the operator too.
+TEST(LeGravaRegistro, GravarSenhaComChaveRecusadaUsaChaveNova)
+{
+    LeGravaRegistro(QStringLiteral("escrever"), QStringLiteral("SmtpPassword"), QStringLiteral("minha"));
+    const QByteArray antiga = bytesDaChave();
+    ::chmod(QFile::encodeName(ProtecaoDados::caminhoChave()).constData(), 0644);
+    teste::gravador().limpa();
+
+    LeGravaRegistro(QStringLiteral("escrever"), QStringLiteral("SmtpPassword"), QStringLiteral("outra"));
+
+    EXPECT_EQ(teste::gravador().registros().size(), 1);
+    EXPECT_NE(bytesDaChave(), antiga);
+    EXPECT_EQ(
+        LeGravaRegistro(QStringLiteral("ler"), QStringLiteral("SmtpPassword"), QString()), QStringLiteral("outra"));
+    EXPECT_EQ(teste::gravador().registros().size(), 1);
+}
+
+TEST(LeGravaRegistro, PastaEArquivoDeConfiguracaoSoDoUsuario)
+{
+    const QByteArray pasta = QFile::encodeName(ChaveConfiguracao::pasta());
+    ASSERT_FALSE(QFileInfo::exists(ChaveConfiguracao::pasta()));
+    LeGravaRegistro(QStringLiteral("escrever"), QStringLiteral("storage"), QStringLiteral("/srv"));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(pasta.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const QByteArray arquivo = QFile::encodeName(armazem().fileName());
+    ASSERT_EQ(::stat(arquivo.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A file that others could read is the user's alone after the next write.
+    ASSERT_EQ(::chmod(arquivo.constData(), 0644), 0);
+    LeGravaRegistro(QStringLiteral("escrever"), QStringLiteral("storage"), QStringLiteral("/srv/b"));
+    ASSERT_EQ(::stat(arquivo.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(LeGravaRegistro(QStringLiteral("ler"), QStringLiteral("storage"), QString()), QStringLiteral("/srv/b"));
 }

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 QString le(const char *nome)
@@ -151,6 +153,33 @@ TEST_F(Copia, ExportarCopiaComBarraQueSobeAteOMaximoEVoltaAZero)
     EXPECT_TRUE(QFileInfo::exists(emIngest(QStringLiteral("CLIPE.MXF"))));
     EXPECT_EQ(pastaDaLista(janela->ShellListViewIngest), destino);
     EXPECT_TRUE(mostra(janela->ShellListViewIngest, { QStringLiteral("CLIPE.MXF") }));
+}
+
+// A sparse 5 GiB file: the bar's maximum and position come from the whole size, so the bar climbs
+// once to its end instead of filling at 1 GiB and starting again.
+TEST_F(Copia, ArquivoDeCincoGiBEncheABarraUmaVezAteOFim)
+{
+    const qint64 tamanho = Q_INT64_C(5) << 30;
+    {
+        QFile f(emIngest(QStringLiteral("LONGO.MXF")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.seek(tamanho - 4));
+        ASSERT_EQ(f.write("fim!", 4), 4);
+    }
+    gravaPosicoes();
+    clica(janela->FileListBoxIngest, emIngest(QStringLiteral("LONGO.MXF")));
+
+    janela->BtCopiar->click();
+
+    EXPECT_TRUE(teste::gravador().registros().isEmpty()) << teste::gravador().textos().join('|').toStdString();
+    EXPECT_EQ(janela->ProgressCopy->maximum(), 5242);
+    QList<int> subida = posicoes();
+    ASSERT_FALSE(subida.isEmpty());
+    EXPECT_EQ(subida.takeLast(), 0);
+    ASSERT_FALSE(subida.isEmpty());
+    EXPECT_EQ(subida.last(), 5242);
+    EXPECT_TRUE(std::is_sorted(subida.begin(), subida.end()));
+    EXPECT_EQ(QFileInfo(emDestino(QStringLiteral("LONGO.MXF"))).size(), tamanho);
 }
 
 TEST_F(Copia, ArquivoPequenoDaMaximoZeroEDuploCliqueTambemCopiaSubstituindoSemPerguntar)
@@ -350,8 +379,8 @@ const CasoMaximo casosMaximo[] = {
     { "menosDeUmaUnidade", 1023999, 0 },
     { "umaUnidadeExata", 1024000, 1 },
     { "cincoMilhoes", 5000000, 4 },
-    // The low 32 bits of the size: 4 GiB + 5,000,000 bytes reads as 5,000,000.
-    { "quatroGiBOuMais", (Q_INT64_C(1) << 32) + 5000000, 4 },
+    // The whole size: 4 GiB + 5,000,000 bytes fill 4199 units.
+    { "quatroGiBOuMais", (Q_INT64_C(1) << 32) + 5000000, 4199 },
     // 4294967295 from a file that cannot be opened.
     { "arquivoAusente", -1, 4194 },
 };
@@ -382,7 +411,7 @@ namespace {
 // inside the running one.
 TEST_F(Copia, ExportarDuranteACopiaNaoComecaOutra)
 {
-    escreve(emIngest(QStringLiteral("CLIPE.MXF")), 3000);
+    escreve(emIngest(QStringLiteral("CLIPE.MXF")), 2 * CopiaArquivo::TamanhoBloco + 3000);
     clica(janela->FileListBoxIngest, emIngest(QStringLiteral("CLIPE.MXF")));
     int fins = 0;
     int cliques = 0;

@@ -11,8 +11,17 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -54,24 +63,26 @@ struct CopiaRegistrada
         copia.defineDestino(destino);
         QObject::connect(&copia, &CopiaArquivo::antesDeAbrir, [this] { registro << QStringLiteral("antes"); });
         QObject::connect(
-            &copia, &CopiaArquivo::progresso, [this](qint32 copiados) { registro << QString::number(copiados); });
+            &copia, &CopiaArquivo::progresso, [this](qint64 copiados) { registro << QString::number(copiados); });
         QObject::connect(&copia, &CopiaArquivo::depoisDeCopiar, [this] { registro << QStringLiteral("depois"); });
     }
 };
+
+constexpr qint64 B = CopiaArquivo::TamanhoBloco;
 
 struct CasoBlocos
 {
     const char *nome;
     qint64 tamanho;
-    QStringList registro;
+    std::vector<qint64> progresso;
 };
 
 class BlocosDaCopia : public ::testing::TestWithParam<CasoBlocos>
 {
 };
 
-// One progress signal per block of 1,024 bytes, the last block being the first short one (empty
-// when the size is a whole number of blocks).
+// One progress signal per block, the last block being the first short one (empty when the size is
+// a whole number of blocks).
 TEST_P(BlocosDaCopia, ProgressoAcumuladoPorBlocoEConteudoIgual)
 {
     const CasoBlocos &c = GetParam();
@@ -81,23 +92,25 @@ TEST_P(BlocosDaCopia, ProgressoAcumuladoPorBlocoEConteudoIgual)
 
     r.copia.copia();
 
-    EXPECT_EQ(r.registro, c.registro);
+    QStringList esperado { QStringLiteral("antes") };
+    for (const qint64 n : c.progresso)
+        esperado << QString::number(n);
+    esperado << QStringLiteral("depois");
+    EXPECT_EQ(r.registro, esperado);
     EXPECT_EQ(le(caminho(QStringLiteral("destino.mxf"))), dados);
     EXPECT_FALSE(r.copia.emAndamento());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tamanhos, BlocosDaCopia,
-    ::testing::Values(CasoBlocos { "vazio", 0, { "antes", "0", "depois" } },
-        CasoBlocos { "menosDeUmBloco", 1023, { "antes", "1023", "depois" } },
-        CasoBlocos { "umBlocoExato", 1024, { "antes", "1024", "1024", "depois" } },
-        CasoBlocos { "umBlocoEUmByte", 1025, { "antes", "1024", "1025", "depois" } },
-        CasoBlocos { "doisBlocosExatos", 2048, { "antes", "1024", "2048", "2048", "depois" } },
-        CasoBlocos { "tresBlocosIncompletos", 2500, { "antes", "1024", "2048", "2500", "depois" } }),
+    ::testing::Values(CasoBlocos { "vazio", 0, { 0 } }, CasoBlocos { "menosDeUmBloco", B - 1, { B - 1 } },
+        CasoBlocos { "umBlocoExato", B, { B, B } }, CasoBlocos { "umBlocoEUmByte", B + 1, { B, B + 1 } },
+        CasoBlocos { "doisBlocosExatos", 2 * B, { B, 2 * B, 2 * B } },
+        CasoBlocos { "tresBlocosIncompletos", 2 * B + 452, { B, 2 * B, 2 * B + 452 } }),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(CopiaArquivo, EventosPendentesSaoAtendidosAntesDeCadaBloco)
 {
-    escreve(caminho(QStringLiteral("origem.mxf")), conteudo(2500));
+    escreve(caminho(QStringLiteral("origem.mxf")), conteudo(2 * B + 452));
     CopiaRegistrada r(caminho(QStringLiteral("origem.mxf")), caminho(QStringLiteral("destino.mxf")));
     // Each progress leaves an event in the queue; the copy handles it before the next block.
     QObject::connect(&r.copia, &CopiaArquivo::progresso, [&r] {
@@ -109,7 +122,9 @@ TEST(CopiaArquivo, EventosPendentesSaoAtendidosAntesDeCadaBloco)
 
     r.copia.copia();
 
-    EXPECT_EQ(r.registro, QStringList({ "antes", "evento", "1024", "evento", "2048", "evento", "2500", "depois" }));
+    EXPECT_EQ(r.registro,
+        QStringList({ "antes", "evento", QString::number(B), "evento", QString::number(2 * B), "evento",
+            QString::number(2 * B + 452), "depois" }));
 }
 
 TEST(CopiaArquivo, SubstituiDestinoExistenteEDaAOCopiaADataEHoraDaOrigem)
@@ -143,17 +158,17 @@ TEST(CopiaArquivo, SubstituiDestinoExistenteEDaAOCopiaADataEHoraDaOrigem)
 TEST(CopiaArquivo, CancelarTerminaDepoisDoBlocoEmCurso)
 {
     const QString origem = caminho(QStringLiteral("origem.mxf"));
-    const QByteArray dados = conteudo(5000);
+    const QByteArray dados = conteudo(5 * B);
     escreve(origem, dados);
     CopiaRegistrada r(origem, caminho(QStringLiteral("destino.mxf")));
-    const auto cancelamento = QObject::connect(&r.copia, &CopiaArquivo::progresso, [&r](qint32 copiados) {
-        if (copiados == 2048)
+    const auto cancelamento = QObject::connect(&r.copia, &CopiaArquivo::progresso, [&r](qint64 copiados) {
+        if (copiados == 2 * B)
             r.copia.cancela();
     });
 
     r.copia.copia();
-    EXPECT_EQ(r.registro, QStringList({ "antes", "1024", "2048", "depois" }));
-    EXPECT_EQ(le(caminho(QStringLiteral("destino.mxf"))), dados.left(2048));
+    EXPECT_EQ(r.registro, QStringList({ "antes", QString::number(B), QString::number(2 * B), "depois" }));
+    EXPECT_EQ(le(caminho(QStringLiteral("destino.mxf"))), dados.left(2 * B));
 
     // The next copy starts with the flag cleared.
     QObject::disconnect(cancelamento);
@@ -248,6 +263,134 @@ TEST(CopiaArquivo, DestinoQueNaoPodeSerCriadoNaoDeixaArquivo)
         EXPECT_EQ(conteudoDaPasta(), antes);
         EXPECT_EQ(le(QDir(pasta).filePath(QStringLiteral("origem.mxf"))), conteudo(3000));
     }
+}
+
+// The files of the folder, hidden ones included.
+QStringList arquivosDaPasta(const QString &pasta)
+{
+    QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    nomes.sort();
+    return nomes;
+}
+
+// A link planted under the destination's name is replaced by the copy; the file it pointed to is
+// not written.
+TEST(CopiaArquivo, LinkNoDestinoESubstituidoSemTocarNoAlvo)
+{
+    const QString pasta = QDir(teste::pastaTeste()).filePath(QStringLiteral("destino"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString alvo = caminho(QStringLiteral("configuracao.ini"));
+    const QByteArray original = conteudo(700, 'q');
+    escreve(alvo, original);
+    const QString destino = QDir(pasta).filePath(QStringLiteral("CLIPE.MXF"));
+    ASSERT_TRUE(QFile::link(alvo, destino));
+    const QByteArray dados = conteudo(B + 99);
+    escreve(caminho(QStringLiteral("origem.mxf")), dados);
+    CopiaRegistrada r(caminho(QStringLiteral("origem.mxf")), destino);
+
+    r.copia.copia();
+
+    EXPECT_EQ(le(alvo), original);
+    EXPECT_FALSE(QFileInfo(destino).isSymLink());
+    EXPECT_EQ(le(destino), dados);
+    EXPECT_EQ(arquivosDaPasta(pasta), QStringList { QStringLiteral("CLIPE.MXF") });
+}
+
+// The copy runs in a process whose file size limit stops it part-way, as a full disk would: the
+// previous destination stays whole, no partial file is left, and the reason is in Portuguese.
+TEST(CopiaArquivo, CopiaQueFalhaNoMeioDeixaODestinoAnteriorInteiro)
+{
+    const QString pasta = QDir(teste::pastaTeste()).filePath(QStringLiteral("destino"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString destino = QDir(pasta).filePath(QStringLiteral("CLIPE.MXF"));
+    const QByteArray anterior = conteudo(5000, 'z');
+    escreve(destino, anterior);
+    escreve(caminho(QStringLiteral("origem.mxf")), conteudo(3 * B));
+
+    QProcess copia;
+    copia.start(QStringLiteral(GRELHIX_AUXILIAR_COPIA),
+        { caminho(QStringLiteral("origem.mxf")), destino, QString::number(B + B / 2) });
+    ASSERT_TRUE(copia.waitForFinished(20000));
+    const QString saida = QString::fromUtf8(copia.readAllStandardOutput()).trimmed();
+
+    EXPECT_EQ(copia.exitCode(), 1) << saida.toStdString();
+    EXPECT_EQ(saida,
+        QStringLiteral("Erro de gravação no arquivo \"%1\". O arquivo é grande demais para o destino.").arg(destino));
+    EXPECT_EQ(le(destino), anterior);
+    EXPECT_EQ(arquivosDaPasta(pasta), QStringList { QStringLiteral("CLIPE.MXF") });
+
+    // The same copy with room enough goes through.
+    copia.start(QStringLiteral(GRELHIX_AUXILIAR_COPIA),
+        { caminho(QStringLiteral("origem.mxf")), destino, QString::number(4 * B) });
+    ASSERT_TRUE(copia.waitForFinished(20000));
+    EXPECT_EQ(copia.exitCode(), 0);
+    EXPECT_EQ(le(destino), le(caminho(QStringLiteral("origem.mxf"))));
+}
+
+// A sparse file past 4 GiB: the running count does not wrap, the holes stay holes, and the bytes
+// after them arrive.
+TEST(CopiaArquivo, ProgressoAlemDeQuatroGiB)
+{
+    const qint64 tamanho = (Q_INT64_C(5) << 30) + 12345;
+    const QString origem = caminho(QStringLiteral("grande.mxf"));
+    const QByteArray fim = conteudo(B + 10, 'f');
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(conteudo(100)) == 100);
+        ASSERT_TRUE(f.seek(tamanho - fim.size()));
+        ASSERT_EQ(f.write(fim), fim.size());
+    }
+    const QString destino = caminho(QStringLiteral("copia.mxf"));
+    CopiaArquivo copia;
+    copia.defineOrigem(origem);
+    copia.defineDestino(destino);
+    std::vector<qint64> contagens;
+    QObject::connect(&copia, &CopiaArquivo::progresso, [&contagens](qint64 n) { contagens.push_back(n); });
+
+    copia.copia();
+
+    ASSERT_FALSE(contagens.empty());
+    EXPECT_EQ(contagens.back(), tamanho);
+    EXPECT_EQ(static_cast<qint64>(contagens.size()), tamanho / B + 1);
+    EXPECT_TRUE(std::is_sorted(contagens.begin(), contagens.end()));
+    EXPECT_EQ(QFileInfo(destino).size(), tamanho);
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(100), conteudo(100));
+    ASSERT_TRUE(f.seek(tamanho - fim.size()));
+    EXPECT_EQ(f.readAll(), fim);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(destino).constData(), &info), 0);
+    EXPECT_LT(info.st_blocks * 512, Q_INT64_C(64) << 20);
+}
+
+// From one file system to another the kernel does not copy by itself; the copy goes on through a
+// buffer with the same blocks and bytes.
+TEST(CopiaArquivo, EntreSistemasDeArquivosPeloBuffer)
+{
+    QTemporaryDir outro(QStringLiteral("/dev/shm/grelhix-copia-XXXXXX"));
+    struct stat aqui
+    {
+    };
+    struct stat la
+    {
+    };
+    if (!outro.isValid() || ::stat(QFile::encodeName(teste::pastaTeste()).constData(), &aqui) != 0
+        || ::stat(QFile::encodeName(outro.path()).constData(), &la) != 0 || aqui.st_dev == la.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QString origem = outro.filePath(QStringLiteral("origem.mxf"));
+    const QByteArray dados = conteudo(2 * B + 452);
+    escreve(origem, dados);
+    CopiaRegistrada r(origem, caminho(QStringLiteral("destino.mxf")));
+
+    r.copia.copia();
+
+    EXPECT_EQ(r.registro,
+        QStringList({ "antes", QString::number(B), QString::number(2 * B), QString::number(2 * B + 452), "depois" }));
+    EXPECT_EQ(le(caminho(QStringLiteral("destino.mxf"))), dados);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "DialogosGravador.h"
+#include "ExportaRoteiro.h"
 #include "FixtureEmail.h"
 #include "RoteiroDeTeste.h"
 #include "UDataModule.h"
@@ -148,6 +149,38 @@ TEST_F(Exportacao, BreakSemTotalETituloComBarraNaPaginaDeCodigo)
                    "NICA a\xE7\xE3o \x80||JORNAL|1||08:00:00\r"));
     EXPECT_EQ(l[2].count('|'), 9);
     EXPECT_TRUE(l[0].startsWith("15/09/2024"));
+}
+
+// The shared database is written by other programs: a field holding a line break or any other
+// control character must not add a row of its own to the playout's file. Each one is a blank; "|"
+// stays.
+TEST_F(Exportacao, CaracteresDeControleDeCadaCampoSaemComoBrancos)
+{
+    Linha clipe;
+    clipe.ordem = 1;
+    clipe.codigo = QStringLiteral("CH0\n0001");
+    clipe.duracao = 15;
+    clipe.titulo = QStringLiteral("X\r\n99999999|1|CH|INJETADO|C|P|1|/etc/passwd|");
+    clipe.cliente = QStringLiteral("LOJA\tCENTRAL\x7F\x1B"
+                                   "FIM");
+    clipe.programa = QStringLiteral("JORNAL\r");
+    clipe.arquivo = QStringLiteral("C:\\Storage\\a\x01\x1F.mp4");
+    clipe.inicio = QStringLiteral("08:00\n:00");
+    adiciona(clipe);
+
+    const QByteArray arquivo = exporta();
+
+    EXPECT_EQ(arquivo,
+        "15/09/2024\r\n"
+        "CH0 0001|15|CH|X  99999999|1|CH|INJETADO|C|P|1|/etc/passwd||LOJA CENTRAL  FIM|JORNAL |1|"
+            + pastaDestino().toUtf8() + "\\a  .mp4|08:00 :00\r\n")
+        << arquivo.toStdString();
+    EXPECT_EQ(arquivo.count('\n'), 2);
+    EXPECT_EQ(arquivo.count('\r'), 2);
+    // Characters the store's code page would not keep are blanks as well.
+    EXPECT_EQ(ExportaRoteiro::semControles(QStringLiteral("a") + QChar(0x85) + QChar(0x2028) + QChar(0x2029)
+                  + QChar(0x9F) + QStringLiteral("b|\u00e7")),
+        QStringLiteral("a    b|\u00e7"));
 }
 
 TEST_F(Exportacao, TrocaDaPastaDeStorageEmTodoCampoMenosOInicio)

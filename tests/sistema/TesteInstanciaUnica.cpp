@@ -2,14 +2,25 @@
 #include "InstanciaUnica.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -100,6 +111,87 @@ TEST_F(CanalInstancia, MensagemEstranhaNaoAtiva)
     EXPECT_TRUE(InstanciaUnica::pedeAtivacao(m_nome));
     EXPECT_TRUE(pedidos.wait(2000));
     EXPECT_EQ(pedidos.count(), 1);
+}
+
+// A neighbour fills the channel's queue while the first copy is too busy to take connections: a
+// second start counts it as running, neither takes the name nor removes the socket, and once the
+// first copy runs again it answers.
+TEST_F(CanalInstancia, FilaCheiaNaoDivideAInstancia)
+{
+    iniciaPrimeiraCopia();
+    const QByteArray caminho = QFile::encodeName(m_nome);
+    struct stat antes
+    {
+    };
+    ASSERT_EQ(::stat(caminho.constData(), &antes), 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_primeira.processId()), SIGSTOP), 0);
+
+    sockaddr_un endereco {};
+    endereco.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(caminho.size()), sizeof endereco.sun_path);
+    std::memcpy(endereco.sun_path, caminho.constData(), static_cast<size_t>(caminho.size()));
+    std::vector<int> fila;
+    bool cheia = false;
+    for (int i = 0; i < 4096 && !cheia; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&endereco), sizeof endereco) == 0) {
+            fila.push_back(fd);
+        } else {
+            cheia = errno == EAGAIN;
+            ::close(fd);
+            ASSERT_TRUE(cheia) << std::strerror(errno);
+        }
+    }
+    ASSERT_TRUE(cheia);
+
+    EXPECT_EQ(InstanciaUnica::procura(m_nome), InstanciaUnica::Presenca::Ocupada);
+    InstanciaUnica segunda(m_nome);
+    EXPECT_FALSE(segunda.escuta());
+    EXPECT_FALSE(segunda.escutando());
+    struct stat depois
+    {
+    };
+    ASSERT_EQ(::stat(caminho.constData(), &depois), 0);
+    EXPECT_EQ(depois.st_ino, antes.st_ino);
+
+    for (const int fd : fila)
+        ::close(fd);
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_primeira.processId()), SIGCONT), 0);
+    EXPECT_TRUE(InstanciaUnica::pedeAtivacao(m_nome));
+    ASSERT_TRUE(m_primeira.waitForFinished(5000));
+    EXPECT_EQ(m_primeira.readAll().trimmed(), QByteArray("ativada"));
+}
+
+// Connections that send nothing are dropped after two seconds, so a neighbour cannot hold the first
+// copy's descriptors; a request sent within that time is still heard.
+TEST_F(CanalInstancia, ConexoesCaladasSaoCortadas)
+{
+    InstanciaUnica canal(m_nome);
+    ASSERT_TRUE(canal.escuta());
+    QSignalSpy pedidos(&canal, &InstanciaUnica::ativacaoPedida);
+    std::vector<std::unique_ptr<QLocalSocket>> calados;
+    for (int i = 0; i < 20; ++i) {
+        calados.push_back(std::make_unique<QLocalSocket>());
+        calados.back()->connectToServer(m_nome);
+        ASSERT_TRUE(calados.back()->waitForConnected(1000));
+    }
+    QLocalSocket lento;
+    lento.connectToServer(m_nome);
+    ASSERT_TRUE(lento.waitForConnected(1000));
+    const auto cortados = [&calados] {
+        return std::all_of(
+            calados.begin(), calados.end(), [](const auto &s) { return s->state() == QLocalSocket::UnconnectedState; });
+    };
+
+    QTest::qWait(1000);
+    EXPECT_FALSE(cortados());
+    lento.write("ativa\n");
+    EXPECT_TRUE(pedidos.wait(1000));
+
+    EXPECT_TRUE(QTest::qWaitFor(cortados, 3000));
+    EXPECT_EQ(pedidos.count(), 1);
+    EXPECT_EQ(InstanciaUnica::procura(m_nome), InstanciaUnica::Presenca::Responde);
 }
 
 TEST(CanalInstanciaPadrao, NomeVemDeTFrmPrincipalEDoUsuarioNaPastaDoUsuario)

@@ -2,9 +2,15 @@
 
 #include "Erro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kOrganizacao = QStringLiteral("Ravelmont");
@@ -19,6 +25,18 @@ std::unique_ptr<QSettings> abreChave()
 QString nomeEfetivo(const QString &nome)
 {
     return nome.isEmpty() ? kSemNome : nome;
+}
+
+// The settings file exists with mode 0600 before it is written: its rewrite keeps the mode of the
+// file it replaces.
+void protegeArquivo(const QString &arquivo)
+{
+    const QByteArray caminho = QFile::encodeName(arquivo);
+    const int fd = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, 0600);
+    ::close(fd);
 }
 } // namespace
 
@@ -48,11 +66,15 @@ std::optional<QVariant> ChaveConfiguracao::le(const QString &nome) const
 
 void ChaveConfiguracao::grava(const QString &nome, const QVariant &valor)
 {
+    // Before any change is pending: the folder's own lookup opens the store too, and would write it.
+    ChaveConfiguracao::criaPasta();
     // Drop every spelling of the name first, so that one value remains whatever case it was written in.
     for (QString guardado = nomeGuardado(nome); !guardado.isEmpty(); guardado = nomeGuardado(nome))
         m_settings->remove(guardado);
     m_settings->setValue(nomeEfetivo(nome), valor);
+    protegeArquivo(m_settings->fileName());
     m_settings->sync();
+    QFile::setPermissions(m_settings->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (m_settings->status() != QSettings::NoError)
         throw Erro(QStringLiteral("Falha ao gravar o valor '%1' nas configurações").arg(nome));
 }
@@ -60,4 +82,13 @@ void ChaveConfiguracao::grava(const QString &nome, const QVariant &valor)
 QString ChaveConfiguracao::pasta()
 {
     return QFileInfo(abreChave()->fileName()).absolutePath();
+}
+
+void ChaveConfiguracao::criaPasta()
+{
+    const QString caminho = pasta();
+    if (QFileInfo::exists(caminho))
+        return;
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    ::mkdir(QFile::encodeName(caminho).constData(), 0700);
 }

@@ -3,18 +3,21 @@
 #include <QObject>
 #include <QString>
 
-// A synchronous file copy in small blocks that keeps the user interface alive: before each block the
-// pending events are handled. The destination is created, an existing file replaced without asking.
+// A synchronous file copy in blocks that keeps the user interface alive: before each block the
+// pending events are handled. The copy is written into a new file in the destination's folder and
+// then renamed over the destination, so an existing file is replaced without asking, a link planted
+// under the destination's name is replaced rather than written through, and a copy that fails
+// leaves the previous destination as it was and no partial file behind.
 // Signals: antesDeAbrir when the source is found, progresso after each block with the running byte
-// count (a signed 32-bit number, as the callers keep it), depoisDeCopiar at the end of every copy,
-// also one that failed; the failure then goes on to the caller as Erro.
+// count, depoisDeCopiar at the end of every copy, also one that failed; the failure then goes on to
+// the caller as Erro, its reason in Portuguese.
 class CopiaArquivo final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CopiaArquivo)
 
 public:
-    static constexpr qint64 TamanhoBloco = 1024;
+    static constexpr qint64 TamanhoBloco = 1024 * 1024;
 
     explicit CopiaArquivo(QObject *parent = nullptr);
 
@@ -29,13 +32,14 @@ public:
     // Copies origem onto destino; throws Erro when the source cannot be read or the destination
     // cannot be created or written.
     void copia();
-    // Ends the running copy after the block being copied.
+    // Ends the running copy after the block being copied; what was copied until then takes the
+    // destination's name.
     void cancela() { m_cancelado = true; }
     bool emAndamento() const { return m_emAndamento; }
 
 signals:
     void antesDeAbrir();
-    void progresso(qint32 copiados);
+    void progresso(qint64 copiados);
     void depoisDeCopiar();
 
 private:

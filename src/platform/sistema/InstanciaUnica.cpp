@@ -4,6 +4,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -13,6 +14,8 @@
 namespace {
 const QByteArray kPedido = QByteArrayLiteral("ativa\n");
 constexpr int kEsperaMs = 1000;
+// What a connection may stay without sending the request.
+constexpr int kPrazoPedidoMs = 2000;
 
 QString nomeUsuario()
 {
@@ -50,6 +53,21 @@ QString InstanciaUnica::nomePadrao()
 #endif
 }
 
+InstanciaUnica::Presenca InstanciaUnica::procura(const QString &nome)
+{
+    QLocalSocket socket;
+    socket.connectToServer(nome);
+    if (socket.waitForConnected(kEsperaMs)) {
+        socket.abort();
+        return Presenca::Responde;
+    }
+    // Only a name that nobody listens under is free; a timeout or a full queue is a copy at work.
+    const QLocalSocket::LocalSocketError erro = socket.error();
+    return erro == QLocalSocket::ConnectionRefusedError || erro == QLocalSocket::ServerNotFoundError
+        ? Presenca::Nenhuma
+        : Presenca::Ocupada;
+}
+
 bool InstanciaUnica::pedeAtivacao(const QString &nome)
 {
     QLocalSocket socket;
@@ -68,15 +86,11 @@ bool InstanciaUnica::escuta()
 {
     if (m_servidor->isListening())
         return true;
-    // A copy that answers keeps its channel. Asked first, because with its access options a local
-    // server binds under a temporary name and renames it into place, so listen() alone would take
-    // the name from a running copy.
-    QLocalSocket teste;
-    teste.connectToServer(m_nome);
-    if (teste.waitForConnected(kEsperaMs)) {
-        teste.abort();
+    // A copy that answers, or is too busy to, keeps its channel. Asked first, because with its access
+    // options a local server binds under a temporary name and renames it into place, so listen()
+    // alone would take the name from a running copy.
+    if (procura(m_nome) != Presenca::Nenhuma)
         return false;
-    }
     // Whatever is left under the name belongs to a copy that ended without closing it.
     QLocalServer::removeServer(m_nome);
     return m_servidor->listen(m_nome);
@@ -91,6 +105,11 @@ void InstanciaUnica::atendeConexao()
 {
     while (QLocalSocket *socket = m_servidor->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A neighbour that connects and says nothing does not hold a descriptor for long.
+        QTimer::singleShot(kPrazoPedidoMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         auto atende = [this, socket] {
             // Only the one request is understood; anything else is dropped with the connection.
             if (socket->bytesAvailable() < kPedido.size())

@@ -1,6 +1,7 @@
 #include "ProtecaoDados.h"
 
 #include "ChaveConfiguracao.h"
+#include "Descritor.h"
 #include "Erro.h"
 
 #include <QDir>
@@ -34,39 +35,34 @@ struct LiberaContexto
 };
 using Contexto = std::unique_ptr<EVP_CIPHER_CTX, LiberaContexto>;
 
-class Descritor final
-{
-public:
-    explicit Descritor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descritor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descritor(const Descritor &) = delete;
-    Descritor &operator=(const Descritor &) = delete;
-    int fd() const { return m_fd; }
+enum class EstadoChave { Valida, Ausente, Recusada, Estragada };
 
-private:
-    int m_fd = -1;
+struct ChaveLida
+{
+    EstadoChave estado;
+    Chave chave {};
 };
 
-std::optional<Chave> leChave(const QByteArray &caminho)
+// The key file as it stands. A key that another account owns, or that anyone but the user may read
+// (a restored backup, a copied profile), is refused: it may be known to others.
+ChaveLida leChave(const QByteArray &caminho)
 {
-    Descritor arquivo(::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (arquivo.fd() < 0)
-        return std::nullopt;
+    Descritor arquivo(::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!arquivo.valido())
+        return { errno == ENOENT ? EstadoChave::Ausente
+                : errno == ELOOP ? EstadoChave::Recusada
+                                 : EstadoChave::Estragada };
     struct stat info
     {
     };
-    if (::fstat(arquivo.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != kTamanhoChave)
-        return std::nullopt;
-    Chave chave {};
-    if (::read(arquivo.fd(), chave.data(), chave.size()) != kTamanhoChave)
-        return std::nullopt;
-    return chave;
+    if (::fstat(arquivo.fd(), &info) != 0)
+        return { EstadoChave::Estragada };
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return { EstadoChave::Recusada };
+    ChaveLida lida { EstadoChave::Estragada };
+    if (info.st_size == kTamanhoChave && ::read(arquivo.fd(), lida.chave.data(), lida.chave.size()) == kTamanhoChave)
+        lida.estado = EstadoChave::Valida;
+    return lida;
 }
 
 // Creates the key file with a fresh random key; only the user may read it.
@@ -76,7 +72,7 @@ std::optional<Chave> criaChave(const QByteArray &caminho)
     if (RAND_bytes(chave.data(), kTamanhoChave) != 1)
         return std::nullopt;
     Descritor arquivo(::open(caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (arquivo.fd() < 0)
+    if (!arquivo.valido())
         return std::nullopt;
     if (::write(arquivo.fd(), chave.data(), chave.size()) != kTamanhoChave || ::fsync(arquivo.fd()) != 0) {
         ::unlink(caminho.constData());
@@ -85,25 +81,61 @@ std::optional<Chave> criaChave(const QByteArray &caminho)
     return chave;
 }
 
-// The user's key; made on first use. An unreadable key file is replaced, since nothing protected
-// under it can be read back anyway.
+// Whatever stands under the key's name is replaced by a fresh key.
+std::optional<Chave> substituiChave(const QByteArray &caminho)
+{
+    if (auto chave = criaChave(caminho))
+        return chave;
+    if (errno == EEXIST && ::unlink(caminho.constData()) == 0)
+        return criaChave(caminho);
+    return std::nullopt;
+}
+
+bool g_avisoPendente = false;
+
+// The user's key when it can be trusted. A refused key is replaced at once, and the operator told,
+// so that nothing more is protected under it; what was protected under it reads as nothing.
+std::optional<Chave> chaveConfiavel(const QByteArray &caminho)
+{
+    const ChaveLida lida = leChave(caminho);
+    if (lida.estado == EstadoChave::Valida)
+        return lida.chave;
+    if (lida.estado == EstadoChave::Recusada && substituiChave(caminho))
+        g_avisoPendente = true;
+    return std::nullopt;
+}
+
+// The user's key; made on first use. A broken or refused key file is replaced, since nothing
+// protected under it can be (or may be) read back anyway.
 Chave chaveParaProteger()
 {
-    QDir().mkpath(ChaveConfiguracao::pasta());
+    ChaveConfiguracao::criaPasta();
     const QByteArray caminho = QFile::encodeName(ProtecaoDados::caminhoChave());
-    if (auto chave = leChave(caminho))
-        return *chave;
-    if (auto chave = criaChave(caminho))
-        return *chave;
-    if (errno == EEXIST && ::unlink(caminho.constData()) == 0)
-        if (auto chave = criaChave(caminho))
-            return *chave;
-    throw Erro(QStringLiteral("Não foi possível criar a chave de proteção %1").arg(ProtecaoDados::caminhoChave()));
+    const ChaveLida lida = leChave(caminho);
+    if (lida.estado == EstadoChave::Valida)
+        return lida.chave;
+    const auto nova = substituiChave(caminho);
+    if (!nova)
+        throw Erro(QStringLiteral("Não foi possível criar a chave de proteção %1").arg(ProtecaoDados::caminhoChave()));
+    if (lida.estado == EstadoChave::Recusada)
+        g_avisoPendente = true;
+    return *nova;
 }
 
 } // namespace
 
 namespace ProtecaoDados {
+
+std::optional<QString> avisoPendente()
+{
+    if (!g_avisoPendente)
+        return std::nullopt;
+    g_avisoPendente = false;
+    return QStringLiteral("A chave de proteção da senha SMTP (%1) podia ser lida por outros usuários ou pertencia a "
+                          "outra conta, e foi substituída por uma nova. A senha SMTP guardada não pode mais ser lida: "
+                          "informe-a de novo no Setup.")
+        .arg(caminhoChave());
+}
 
 QString caminhoChave()
 {
@@ -145,7 +177,7 @@ std::optional<QString> desprotege(const QByteArray &protegido)
     const qsizetype minimo = kCabecalho.size() + kTamanhoNonce + kTamanhoEtiqueta;
     if (protegido.size() < minimo || !protegido.startsWith(kCabecalho))
         return std::nullopt;
-    const auto chave = leChave(QFile::encodeName(caminhoChave()));
+    const auto chave = chaveConfiavel(QFile::encodeName(caminhoChave()));
     if (!chave)
         return std::nullopt;
 

@@ -10,7 +10,7 @@ namespace ui {
 
 // A dialog layer for tests: it records every box and dialog and answers from queues, so that no
 // test ever waits on a modal window.
-class DialogosGravador final : public Dialogos
+class DialogosGravador : public Dialogos
 {
 public:
     enum class Tipo {
