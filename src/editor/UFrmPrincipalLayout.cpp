@@ -4,6 +4,7 @@
 
 #include "Controles.h"
 #include "DBNavigator.h"
+#include "Estilo.h"
 #include "FiltroDigitacao.h"
 #include "LedIndicador.h"
 #include "Localidade.h"
@@ -75,6 +76,7 @@ void TFrmPrincipal::criaTitulo()
 {
     Image2 = controle<QLabel>(AreaCliente, "Image2", 899, 4, 29, 29);
     Image2->setScaledContents(true);
+    Image2->setPixmap(QPixmap(QStringLiteral(":/imagens/marca.png")));
 
     LabelGrelhix = comTexto<QLabel>(AreaCliente, "LabelGrelhix", QStringLiteral("GRELHIX"), 934, 4, 265, 29);
     QFont letreiro(QStringLiteral("Pirulen Rg"));
@@ -175,12 +177,12 @@ void TFrmPrincipal::criaBiblioteca()
 
     TabTipos = controle<QTabBar>(p, "TabTipos", 0, 0, 640, 33);
     TabTipos->setExpanding(false);
-    TabTipos->setAutoFillBackground(true);
-    QPalette paleta = TabTipos->palette();
-    paleta.setColor(QPalette::Window, QColor(0x1B, 0x1E, 0x27));
-    paleta.setColor(QPalette::WindowText, QColor(Qt::lightGray));
-    paleta.setColor(QPalette::ButtonText, QColor(0xC0, 0xC0, 0xC0));
-    TabTipos->setPalette(paleta);
+    TabTipos->setDrawBase(false);
+    ui::pinta(TabTipos, QPalette::Window, QColor(0x1B, 0x1E, 0x27));
+    // Selected and unselected tabs are silver, the full height of the tab set.
+    TabTipos->setStyleSheet(TabTipos->styleSheet()
+        + QStringLiteral("\nQTabBar#TabTipos::tab { background-color: silver; color: black; height: 31px; "
+                         "padding: 0px 6px; border: 1px solid #1B1E27; }"));
 
     LblPesquisa = comTexto<QLabel>(p, "LblPesquisa", QStringLiteral("Pesquisa"), 4, 41, 64, 18);
     Edpesquisa = controle<QLineEdit>(p, "Edpesquisa", 70, 38, 400, 24);
@@ -293,9 +295,7 @@ void TFrmPrincipal::criaGradeRoteiro()
     DBGridProgramas->setShowGrid(true);
     DBGridProgramas->horizontalHeader()->setSectionsClickable(true);
     DBGridProgramas->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    QPalette paleta = DBGridProgramas->palette();
-    paleta.setColor(QPalette::Base, QColor(Qt::gray));
-    DBGridProgramas->setPalette(paleta);
+    ui::pinta(DBGridProgramas, QPalette::Base, QColor(Qt::gray));
     alinhaEmbaixo(DBGridProgramas);
 
     StatusBar = controle<QStatusBar>(AreaCliente, "StatusBar", 0, 708, 1211, 19);

@@ -6,6 +6,7 @@
 #include "DataSetModel.h"
 #include "Dialogos.h"
 #include "Erro.h"
+#include "Estilo.h"
 #include "Field.h"
 #include "GrupoRadio.h"
 #include "IMFile.h"
@@ -55,12 +56,7 @@ QColor cor(const char *identificador)
     return CoresVcl::paraQColor(CoresVcl::textoParaCor(QLatin1String(identificador)).value_or(0));
 }
 
-void pinta(QWidget *w, QPalette::ColorRole papel, const QColor &c)
-{
-    QPalette paleta = w->palette();
-    paleta.setColor(papel, c);
-    w->setPalette(paleta);
-}
+using ui::pinta;
 
 // A grid of the window: its background and, when given, the colour of its fixed cells.
 QTableView *grade(QWidget *pai, const char *nome, int x, int y, int largura, int altura, const char *fundo,
@@ -71,10 +67,12 @@ QTableView *grade(QWidget *pai, const char *nome, int x, int y, int largura, int
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
     pinta(g, QPalette::Base, cor(fundo));
+    // The grid's fonts keep the window-text colour.
+    pinta(g, QPalette::Text, cor("clWindowText"));
+    pinta(g->horizontalHeader(), QPalette::ButtonText, cor("clWindowText"));
     if (fixas) {
         g->horizontalHeader()->setAutoFillBackground(true);
         pinta(g->horizontalHeader(), QPalette::Button, cor(fixas));
-        pinta(g->horizontalHeader(), QPalette::Window, cor(fixas));
     }
     return g;
 }

@@ -46,7 +46,8 @@ void esperaNenhumaJanela()
     EXPECT_EQ(FrmPrincipal, nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_NE(QApplication::applicationDisplayName(), QStringLiteral("ZelvANTO"));
+    EXPECT_NE(ui::tituloAplicacao(), QStringLiteral("ZelvANTO"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 } // namespace
@@ -126,6 +127,7 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         bool principalAtivada = false;
         bool segundaEncontrouAPrimeira = false;
         QString titulo;
+        QString displayName;
         bool comEstilo = false;
     } visto;
 
@@ -141,7 +143,9 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
             && FrmSplash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         visto.dm = DM != nullptr;
         visto.principalVisivel = true;
-        visto.titulo = QApplication::applicationDisplayName();
+        visto.titulo = ui::tituloAplicacao();
+        // The window system shows each title as the window sets it, with nothing after it.
+        visto.displayName = QApplication::applicationDisplayName();
         visto.comEstilo = !qApp->styleSheet().isEmpty();
         // A second start while this one runs: the hidden main window comes back.
         FrmPrincipal->hide();
@@ -164,6 +168,7 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
     EXPECT_TRUE(visto.dm);
     EXPECT_TRUE(visto.principalVisivel);
     EXPECT_EQ(visto.titulo, QStringLiteral("ZelvANTO"));
+    EXPECT_EQ(visto.displayName, QCoreApplication::applicationName());
     EXPECT_TRUE(visto.comEstilo);
     EXPECT_TRUE(visto.segundaEncontrouAPrimeira);
     EXPECT_TRUE(visto.principalAtivada);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QWidget>
 
 namespace ui {
@@ -51,6 +52,24 @@ bool aplicaEstilo(const QString &nome)
         return false;
     }
     return aplicaFolhaDeEstilo(nome, QString::fromUtf8(arquivo.readAll()));
+}
+
+void pinta(QWidget *controle, QPalette::ColorRole papel, const QColor &cor)
+{
+    QPalette paleta = controle->palette();
+    paleta.setColor(papel, cor);
+    controle->setPalette(paleta);
+
+    const bool texto = papel == QPalette::WindowText || papel == QPalette::Text || papel == QPalette::ButtonText;
+    if (!texto && papel == QPalette::Window)
+        controle->setAutoFillBackground(true);
+    // The control's own sheet outranks the application's; the name keeps the rule off its children.
+    const QString seletor = qobject_cast<QHeaderView *>(controle) ? QStringLiteral("QHeaderView::section")
+                                                                  : QLatin1Char('#') + controle->objectName();
+    Q_ASSERT(qobject_cast<QHeaderView *>(controle) || !controle->objectName().isEmpty());
+    controle->setStyleSheet(controle->styleSheet()
+        + QStringLiteral("\n%1 { %2: %3; }")
+              .arg(seletor, texto ? QStringLiteral("color") : QStringLiteral("background-color"), cor.name()));
 }
 
 } // namespace ui
