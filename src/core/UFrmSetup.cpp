@@ -2,6 +2,7 @@
 
 #include "Caminhos.h"
 #include "CoresVcl.h"
+#include "EstiloSenha.h"
 #include "FiltroDigitacao.h"
 #include "TiposPadrao.h"
 #include "Tratador.h"
@@ -280,9 +281,8 @@ void TFrmSetup::montaAbaEmail()
     EdSmtpHost = caixaDeTexto(PanelServidor, "EdSmtpHost");
     EdSmtpUser = caixaDeTexto(PanelServidor, "EdSmtpUser");
     EdSmtpPassword = caixaDeTexto(PanelServidor, "EdSmtpPassword");
-    EdSmtpPassword->setEchoMode(QLineEdit::Password);
     // The box masks with "*", whatever the style's own mask character is.
-    EdSmtpPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    ui::EstiloSenha::aplica(EdSmtpPassword);
     EdSmtpPort = caixaDeTexto(PanelServidor, "EdSmtpPort");
     EdSmtpPort->setPlaceholderText(QStringLiteral("465"));
     EdFromName = caixaDeTexto(PanelServidor, "EdFromName");

@@ -60,6 +60,7 @@ void TFrmPrincipal::criaControles()
     AreaCliente = new QWidget(this);
     AreaCliente->setObjectName(QStringLiteral("AreaCliente"));
     AreaCliente->resize(LarguraProjeto, AlturaProjeto);
+    ui::pinta(AreaCliente, QPalette::Window, QColor(36, 41, 48));
     setCentralWidget(AreaCliente);
 
     // Child order is the order in which the resize walk visits the controls.

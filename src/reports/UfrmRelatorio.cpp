@@ -69,10 +69,10 @@ QTableView *grade(QWidget *pai, const char *nome, int x, int y, int largura, int
     pinta(g, QPalette::Base, cor(fundo));
     // The grid's fonts keep the window-text colour.
     pinta(g, QPalette::Text, cor("clWindowText"));
-    pinta(g->horizontalHeader(), QPalette::ButtonText, cor("clWindowText"));
     if (fixas) {
         g->horizontalHeader()->setAutoFillBackground(true);
         pinta(g->horizontalHeader(), QPalette::Button, cor(fixas));
+        pinta(g->horizontalHeader(), QPalette::ButtonText, cor("clWindowText"));
     }
     return g;
 }

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Starts Grelhix under Xvfb with a window manager and writes a screenshot of each of its windows,
+# as the operator sees them, into a folder (default: build/capturas).
+#
+#   scripts/capturas.sh [-d DISPLAY_NUMBER] [-b BUILD_FOLDER] [-o OUTPUT_FOLDER]
+#
+# Needs xvfb, openbox, xdotool and imagemagick (scripts/instala-dependencias.sh installs them).
+set -euo pipefail
+
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+tela=99
+build="$raiz/build"
+saida=""
+while getopts "d:b:o:" opcao; do
+  case "$opcao" in
+    d) tela="${OPTARG#:}" ;;
+    b) build="$OPTARG" ;;
+    o) saida="$OPTARG" ;;
+    *) echo "uso: $0 [-d tela] [-b build] [-o saida]" >&2; exit 2 ;;
+  esac
+done
+saida="${saida:-$build/capturas}"
+programa="$build/bin/Grelhix"
+[ -x "$programa" ] || { echo "sem $programa: compile antes" >&2; exit 1; }
+mkdir -p "$saida"
+
+export DISPLAY=":$tela"
+temp="$(mktemp -d)"
+pids=()
+encerra() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$temp"
+}
+trap encerra EXIT
+
+Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# A fresh user for every start: settings, runtime folder and a copy of the program folder.
+novo_usuario() {
+  rm -rf "$temp/home" "$temp/bin"
+  mkdir -p "$temp/home/.config" "$temp/home/run"
+  chmod 700 "$temp/home/run"
+  cp -r "$build/bin" "$temp/bin"
+  export HOME="$temp/home" XDG_CONFIG_HOME="$temp/home/.config" XDG_RUNTIME_DIR="$temp/home/run"
+}
+
+# Waits for a window whose title is exactly the text; prints its id.
+espera_janela() {
+  local titulo="$1" id=""
+  for _ in $(seq 150); do
+    id="$(xdotool search --onlyvisible --name "^$(printf '%s' "$titulo" | sed 's/[].[*^$()+?{|\\]/\\&/g')\$" 2>/dev/null | tail -1 || true)"
+    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "janela '$titulo' não apareceu" >&2
+  return 1
+}
+
+captura() {
+  import -window root "$saida/$1.png"
+  echo "$saida/$1.png"
+}
+
+inicia() {
+  "$temp/bin/Grelhix" >"$temp/saida.log" 2>&1 &
+  programa_pid=$!
+  pids+=("$programa_pid")
+}
+
+termina() {
+  kill "$programa_pid" 2>/dev/null || true
+  wait "$programa_pid" 2>/dev/null || true
+}
+
+# 1. A database that cannot be opened: the splash, the box above it, then the settings window.
+novo_usuario
+mkdir -p "$XDG_CONFIG_HOME/Ravelmont"
+printf '[General]\ndatabase=%s\n' "$temp/nao-existe/kantro.mdb" >"$XDG_CONFIG_HOME/Ravelmont/GRELHIX.conf"
+inicia
+caixa="$(espera_janela "ZelvANTO")"
+captura 01-falha-de-conexao-sobre-o-splash
+xdotool windowactivate --sync "$caixa" key Return
+espera_janela "Setup do sistema ZELVANTO" >/dev/null
+captura 02-configuracoes-na-primeira-exibicao
+termina
+
+# 2. A normal start on the program's own database.
+novo_usuario
+inicia
+principal="$(espera_janela "GRELHIX    - release  Vs. 10.1.12.16")"
+xdotool windowactivate --sync "$principal"
+sleep 1
+captura 03-janela-principal
+
+# A click on the menu bar at x pixels from the window's left edge ("Cadastros" 30, "Setup" 86,
+# "Relatórios" 137 in the window's font), then keys for the menu that opens.
+clica_menu() {
+  local X Y
+  X="$(xwininfo -id "$principal" | awk '/Absolute upper-left X/ {print $4}')"
+  Y="$(xwininfo -id "$principal" | awk '/Absolute upper-left Y/ {print $4}')"
+  xdotool windowactivate --sync "$principal" mousemove $((X + $1)) $((Y + 10)) click 1
+  sleep 0.5
+  shift
+  [ $# -gt 0 ] && xdotool key "$@"
+  sleep 1
+}
+abre_menu() { clica_menu 30 "$@"; }
+
+abre_menu Down Return
+espera_janela "Cadastro de clientes" >/dev/null
+captura 04-clientes
+xdotool key Escape
+sleep 0.5
+
+abre_menu Down Down Return
+espera_janela "Cadastro de tipos - modalidades" >/dev/null
+captura 05-tipos-de-midia
+xdotool key Escape
+sleep 0.5
+
+abre_menu Down Down Down Return
+sleep 1
+captura 06-programas
+xdotool key Escape
+sleep 0.5
+
+clica_menu 86
+espera_janela "Setup do sistema ZELVANTO" >/dev/null
+captura 07-setup
+xdotool key Escape
+sleep 0.5
+
+clica_menu 137
+relatorios="$(espera_janela "Emissão de relatórios")"
+captura 08-relatorios-comprovante
+for aba in 09-relatorios-inventario 10-relatorios-log 11-relatorios-espelho; do
+  xdotool windowactivate --sync "$relatorios" key ctrl+Tab
+  sleep 0.7
+  captura "$aba"
+done
+xdotool windowactivate --sync "$relatorios" key Escape
+sleep 0.5
+termina
+echo "capturas em $saida"
