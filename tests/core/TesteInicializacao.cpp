@@ -73,7 +73,11 @@ TEST(Inicializacao, SemPlaybinRodaORegistroMostraOAvisoETermina)
     script.close();
 
     EXPECT_FALSE(Inicializacao::midiaDisponivel());
+    QElapsedTimer relogio;
+    relogio.start();
     EXPECT_EQ(Inicializacao::executa(), 0);
+    // The notice comes a second after the script was started.
+    EXPECT_GE(relogio.elapsed(), 950);
 
     ASSERT_EQ(teste::gravador().registros().size(), 1);
     const auto &aviso = teste::gravador().registros()[0];
@@ -156,6 +160,28 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         });
     };
     QTimer::singleShot(0, observa);
+    // When the splash and the main window are first shown, counted from the start.
+    QElapsedTimer relogio;
+    struct Mostras final : QObject
+    {
+        explicit Mostras(const QElapsedTimer &r)
+            : relogio(r)
+        { }
+        bool eventFilter(QObject *objeto, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::Show && objeto->objectName() == QLatin1String("FrmSplash") && splash < 0)
+                splash = relogio.elapsed();
+            if (evento->type() == QEvent::Show && objeto->objectName() == QLatin1String("FrmPrincipal")
+                && principal < 0)
+                principal = relogio.elapsed();
+            return false;
+        }
+        const QElapsedTimer &relogio;
+        qint64 splash = -1;
+        qint64 principal = -1;
+    } mostras(relogio);
+    qApp->installEventFilter(&mostras);
+    relogio.start();
     // The main window's first show connects to the default database in the program folder.
     BancoDeTeste::cria(QDir(teste::pastaPrograma()).filePath(QStringLiteral("kantro.mdb")));
     // Never hangs the suite should the main window not come.
@@ -163,6 +189,10 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
 
     EXPECT_EQ(Inicializacao::executa(), 0);
 
+    qApp->removeEventFilter(&mostras);
+    // The splash was shown, after the second's pause, and before the main window.
+    EXPECT_GE(mostras.splash, 950);
+    EXPECT_GT(mostras.principal, mostras.splash);
     EXPECT_TRUE(visto.splashVisivel);
     EXPECT_TRUE(visto.splashSemBorda);
     EXPECT_TRUE(visto.dm);
