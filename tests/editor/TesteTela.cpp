@@ -147,6 +147,7 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
     auto clientes = mostra<TFrmClientes>();
     auto tipos = mostra<TFrmTipo>();
     auto relatorio = mostra<TFrmRelatorio>();
+    auto programas = mostra<TFrmProgramas>();
     const auto filho = [](QWidget *janela, const char *nome) {
         auto *w = janela->findChild<QWidget *>(QLatin1String(nome));
         EXPECT_NE(w, nullptr) << nome;
@@ -182,6 +183,9 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
         { "reports log grid clGrayText", area(relatorio.get(), "DBGrid1"), QColor(128, 128, 128) },
         { "reports inventory grid clGray", area(relatorio.get(), "DBGrid2"), QColor(128, 128, 128) },
         { "reports playlist list 0x404040", area(relatorio.get(), "PlayListBox"), QColor(64, 64, 64) },
+        { "programmes window clBtnShadow", pixel(programas.get(), QPoint(programas->width() - 3, 3)),
+            QColor(128, 128, 128) },
+        { "programmes grid clMedGray", area(programas.get(), "DBGrid1"), QColor(160, 160, 164) },
     };
     for (const auto &caso : casos)
         EXPECT_EQ(caso.vista.name(), caso.esperada.name()) << caso.onde;
