@@ -296,7 +296,7 @@ void TFrmPrincipal::criaGradeRoteiro()
     DBGridProgramas->setShowGrid(true);
     DBGridProgramas->horizontalHeader()->setSectionsClickable(true);
     DBGridProgramas->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ui::pinta(DBGridProgramas, QPalette::Base, QColor(Qt::gray));
+    ui::pinta(DBGridProgramas, QPalette::Base, QColor(128, 128, 128)); // clGray
     alinhaEmbaixo(DBGridProgramas);
 
     StatusBar = controle<QStatusBar>(AreaCliente, "StatusBar", 0, 708, 1211, 19);

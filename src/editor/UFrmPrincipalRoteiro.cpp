@@ -135,9 +135,9 @@ void TFrmPrincipal::ligaRoteiro()
     DBGridProgramas->setItemDelegate(new ui::DelegadoGrade(DBGridProgramas));
     m_modeloRoteiro->attach(DBGridProgramas);
     // Titles and row indicator in the gradient from blue (0, 128, 192) to dark blue (29, 19, 111).
-    DBGridProgramas->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                       "stop:0 #0080C0, stop:1 #1D136F); }"));
+    DBGridProgramas->setStyleSheet(DBGridProgramas->styleSheet()
+        + QStringLiteral("\nQHeaderView::section { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                         "stop:0 #0080C0, stop:1 #1D136F); }"));
 
     auto *programa = new dados::LineEditBinder(DBEdit3, &DM->sql_programas, kPrograma);
     programa->setReadOnly(true);

@@ -186,6 +186,7 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
         { "programmes window clBtnShadow", pixel(programas.get(), QPoint(programas->width() - 3, 3)),
             QColor(128, 128, 128) },
         { "programmes grid clMedGray", area(programas.get(), "DBGrid1"), QColor(160, 160, 164) },
+        { "rundown grid clGray", area(janela.get(), "DBGridProgramas"), QColor(128, 128, 128) },
     };
     for (const auto &caso : casos)
         EXPECT_EQ(caso.vista.name(), caso.esperada.name()) << caso.onde;
@@ -230,6 +231,8 @@ TEST_F(Tela, LegendasETitulosCabemNosSeusControles)
     EXPECT_EQ(cortados(relatorio.get()), QStringList());
     auto programas = mostra<TFrmProgramas>();
     EXPECT_EQ(cortados(programas.get()), QStringList());
+    auto setup = mostra<TFrmSetup>();
+    EXPECT_EQ(cortados(setup.get()), QStringList());
 
     // The rundown grid's titles at the widths they are given before any fitting.
     QHeaderView *roteiro = janela->DBGridProgramas->horizontalHeader();
