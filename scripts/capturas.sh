@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts Grelhix under Xvfb with a window manager and writes a screenshot of each of its windows,
+# Starts Grelhix under Xvfb with a window manager (on a free display unless -d gives one) and writes a screenshot of each of its windows,
 # as the operator sees them, into a folder (default: build/capturas).
 #
 #   scripts/capturas.sh [-d DISPLAY_NUMBER] [-b BUILD_FOLDER] [-o OUTPUT_FOLDER]
@@ -8,7 +8,7 @@
 set -euo pipefail
 
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-tela=99
+tela=""
 build="$raiz/build"
 saida=""
 while getopts "d:b:o:" opcao; do
@@ -24,22 +24,9 @@ programa="$build/bin/Grelhix"
 [ -x "$programa" ] || { echo "sem $programa: compile antes" >&2; exit 1; }
 mkdir -p "$saida"
 
-export DISPLAY=":$tela"
-temp="$(mktemp -d)"
-pids=()
-encerra() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$temp"
-}
-trap encerra EXIT
-
-Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source "$raiz/scripts/tela-virtual.sh"
+temp="$temp_tela"
+inicia_tela "$tela"
 
 # A fresh user for every start: settings, runtime folder and a copy of the program folder.
 novo_usuario() {
@@ -70,7 +57,7 @@ captura() {
 inicia() {
   "$temp/bin/Grelhix" >"$temp/saida.log" 2>&1 &
   programa_pid=$!
-  pids+=("$programa_pid")
+  acompanha "$programa_pid"
 }
 
 termina() {

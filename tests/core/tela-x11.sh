@@ -11,24 +11,9 @@ for ferramenta in Xvfb openbox xdotool xprop; do
   command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta" >&2; exit 1; }
 done
 
-temp="$(mktemp -d)"
-pids=()
-encerra() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$temp"
-}
-trap encerra EXIT
-
-# A free display, chosen by the server itself.
-exec 3>"$temp/tela"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$temp/tela" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$temp/tela")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/tela-virtual.sh"
+temp="$temp_tela"
+inicia_tela
 
 mkdir -p "$temp/home/.config/Ravelmont" "$temp/run"
 chmod 700 "$temp/run"
@@ -36,7 +21,7 @@ cp -r "$pasta" "$temp/bin"
 printf '[General]\ndatabase=%s\n' "$temp/nao-existe/kantro.mdb" >"$temp/home/.config/Ravelmont/GRELHIX.conf"
 HOME="$temp/home" XDG_CONFIG_HOME="$temp/home/.config" XDG_RUNTIME_DIR="$temp/run" QT_QPA_PLATFORM=xcb \
   "$temp/bin/Grelhix" >"$temp/saida.log" 2>&1 &
-pids+=($!)
+acompanha $!
 
 falhas=0
 falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
