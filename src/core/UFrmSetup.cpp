@@ -2,6 +2,7 @@
 
 #include "Caminhos.h"
 #include "CoresVcl.h"
+#include "Estilo.h"
 #include "EstiloSenha.h"
 #include "FiltroDigitacao.h"
 #include "TiposPadrao.h"
@@ -171,10 +172,7 @@ TFrmSetup::TFrmSetup(QWidget *parent)
     setWindowTitle(QStringLiteral("Setup do sistema ZELVANTO"));
     setModal(true);
     setSizeGripEnabled(true);
-    QPalette fundo = palette();
-    fundo.setColor(QPalette::Window, CoresVcl::paraQColor(*CoresVcl::textoParaCor(QStringLiteral("clBtnShadow"))));
-    setPalette(fundo);
-    setAutoFillBackground(true);
+    ui::pinta(this, QPalette::Window, CoresVcl::paraQColor(*CoresVcl::textoParaCor(QStringLiteral("clBtnShadow"))));
     resize(668, 449);
 
     OpenDialog_banco.nomeArquivo = QStringLiteral("kantro.mdb");

@@ -148,6 +148,7 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
     auto tipos = mostra<TFrmTipo>();
     auto relatorio = mostra<TFrmRelatorio>();
     auto programas = mostra<TFrmProgramas>();
+    auto setup = mostra<TFrmSetup>();
     const auto filho = [](QWidget *janela, const char *nome) {
         auto *w = janela->findChild<QWidget *>(QLatin1String(nome));
         EXPECT_NE(w, nullptr) << nome;
@@ -187,6 +188,7 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
             QColor(128, 128, 128) },
         { "programmes grid clMedGray", area(programas.get(), "DBGrid1"), QColor(160, 160, 164) },
         { "rundown grid clGray", area(janela.get(), "DBGridProgramas"), QColor(128, 128, 128) },
+        { "settings window clBtnShadow", pixel(setup.get(), QPoint(1, setup->height() / 2)), QColor(128, 128, 128) },
     };
     for (const auto &caso : casos)
         EXPECT_EQ(caso.vista.name(), caso.esperada.name()) << caso.onde;
