@@ -77,8 +77,23 @@ espera_janela "Setup do sistema ZELVANTO" >/dev/null
 captura 02-configuracoes-na-primeira-exibicao
 termina
 
-# 2. A normal start on the program's own database.
+# 2. A normal start on the program's own database, with a few clips, clients and aired rows so that
+# the grids show rows.
 novo_usuario
+if command -v sqlite3 >/dev/null; then
+  agora="$(date '+%Y-%m-%d %H:%M:%S')"
+  {
+    for i in $(seq 1 12); do
+      tipo=$([ $((i % 3)) -eq 0 ] && echo VH || echo CH)
+      arquivo=$([ $((i % 4)) -eq 0 ] && echo "/nao/existe/$i.mxf" || echo "$temp/bin/kantro.mdb")
+      printf "insert into clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, ARQUIVO, CLIENTE, FORMATO, DATA, VALIDADE) values ('%08d', '%s', 'CLIPE DE EXEMPLO NUMERO %d', 0, %d.5, '%s', 'RAVELMONT', 'HD1080i', '%s', 0);\n" \
+        "$i" "$tipo" "$i" $((i * 7)) "$arquivo" "$agora"
+      printf "insert into log (PROGRAMA, TITULO, DURACAO, EXIBIDO, HORARIO, CLIENTE, USUARIO) values ('%08d', 'CLIPE DE EXEMPLO NUMERO %d', '00:00:%02d', 'SIM', '%s', 'RAVELMONT', '1');\n" \
+        "$i" "$i" $((i * 3)) "$agora"
+    done
+    echo "insert into clientes (CLIENTE) values ('RAVELMONT'), ('EMISSORA LOCAL'), ('PATROCINADOR');"
+  } | sqlite3 "$temp/bin/kantro.mdb"
+fi
 inicia
 principal="$(espera_janela "GRELHIX    - release  Vs. 10.1.12.16")"
 xdotool windowactivate --sync "$principal"

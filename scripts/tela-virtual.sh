@@ -20,13 +20,13 @@ acompanha() { pids_tela+=("$1"); }
 
 inicia_tela() {
   if [ -n "${1:-}" ]; then
-    Xvfb ":$1" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$1" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     acompanha $!
     export DISPLAY=":$1"
   else
     # The server picks a free display and writes its number.
     exec 3>"$temp_tela/tela"
-    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     acompanha $!
     for _ in $(seq 100); do [ -s "$temp_tela/tela" ] && break; sleep 0.05; done
     export DISPLAY=":$(head -1 "$temp_tela/tela")"

@@ -353,7 +353,7 @@ void TFrmSetup::montaAbaEmail()
 
     MemoMensagem = new QPlainTextEdit(TabEmail);
     MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
-    MemoMensagem->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000ff; }"));
+    ui::folhaPropria(MemoMensagem, QStringLiteral("QPlainTextEdit { color: #0000ff; }"));
 
     auto *aba = new QVBoxLayout(TabEmail);
     aba->addWidget(PanelServidor);

@@ -47,7 +47,7 @@ TFrmClientes::TFrmClientes(QWidget *parent)
     setFixedSize(LarguraProjeto, AlturaProjeto);
     QFont fonte(QStringLiteral("MS Sans Serif"));
     fonte.setPixelSize(11);
-    setFont(fonte);
+    ui::fonteDaJanela(this, fonte);
     ui::pinta(this, QPalette::Window, CoresVcl::paraQColor(0x808080)); // clGray
 
     criaControles();

@@ -63,7 +63,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
         | Qt::WindowMinMaxButtonsHint);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(13);
-    setFont(verdana);
+    ui::fonteDaJanela(this, verdana);
     // Qt paints every window double-buffered.
     ui::pinta(this, QPalette::Window, QColor(36, 41, 48));
 

@@ -70,7 +70,7 @@ TFrmProgramas::TFrmProgramas(QWidget *parent)
     setFixedSize(424, 316);
     QFont fonte(QStringLiteral("MS Sans Serif"));
     fonte.setPixelSize(11);
-    setFont(fonte);
+    ui::fonteDaJanela(this, fonte);
     ui::pinta(this, QPalette::Window, corVcl("clBtnShadow"));
     setAutoFillBackground(true);
 

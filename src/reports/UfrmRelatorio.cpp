@@ -138,7 +138,7 @@ TFrmRelatorio::TFrmRelatorio(QWidget *parent)
     setFixedSize(LarguraProjeto, AlturaProjeto);
     QFont fonte(QStringLiteral("MS Sans Serif"));
     fonte.setPixelSize(11);
-    setFont(fonte);
+    ui::fonteDaJanela(this, fonte);
     pinta(this, QPalette::Window, cor("clAppWorkSpace"));
     setAutoFillBackground(true);
     if (const QScreen *tela = screen())

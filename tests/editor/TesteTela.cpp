@@ -87,7 +87,9 @@ QStringList cortados(QWidget *janela)
         confere(b, texto, b->fontMetrics().horizontalAdvance(texto), area.width());
     }
     for (auto *l : janela->findChildren<QLabel *>()) {
-        if (!mostrado(l, janela) || l->text().isEmpty() || l->wordWrap() || l->objectName().isEmpty())
+        // The copy destination shows a folder path, of any length.
+        if (!mostrado(l, janela) || l->text().isEmpty() || l->wordWrap() || l->objectName().isEmpty()
+            || l->objectName() == QLatin1String("LabelDestino"))
             continue;
         const QString texto = semAtalho(l->text());
         confere(l, texto, l->fontMetrics().horizontalAdvance(texto), l->contentsRect().width());
@@ -208,6 +210,33 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
             amarelo = c.red() > 200 && c.green() > 200 && c.blue() < 80;
         }
     EXPECT_TRUE(amarelo);
+}
+
+TEST_F(Tela, ControlesDesenhadosNaFonteDaSuaJanela)
+{
+    abreJanela();
+    auto clientes = mostra<TFrmClientes>();
+    auto relatorio = mostra<TFrmRelatorio>();
+    const struct
+    {
+        QWidget *controle;
+        const char *familia;
+        int pixels;
+    } casos[] = {
+        { janela->LblCodigo, "Verdana", 13 },
+        { janela->DBGridProgramas, "Tahoma", 11 },
+        { janela->DBGrid1, "Tahoma", 11 },
+        { janela->DBGrid1->horizontalHeader(), "Arial", 11 },
+        { clientes->DBGrid1, "MS Sans Serif", 11 },
+        { clientes->Label1, "MS Sans Serif", 11 },
+        { relatorio->findChild<QWidget *>(QStringLiteral("listaClientes")), "MS Sans Serif", 11 },
+    };
+    for (const auto &caso : casos) {
+        ASSERT_NE(caso.controle, nullptr);
+        EXPECT_EQ(caso.controle->font().family(), QLatin1String(caso.familia))
+            << caso.controle->objectName().toStdString();
+        EXPECT_EQ(caso.controle->font().pixelSize(), caso.pixels) << caso.controle->objectName().toStdString();
+    }
 }
 
 TEST_F(Tela, SenhaMascaradaComAsterisco)

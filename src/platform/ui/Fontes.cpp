@@ -26,6 +26,8 @@ QStringList arquivosDeFaces()
 
 bool preparaFontes()
 {
+    // Under the style sheet, the font a window gets from it reaches the controls inside the window.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     QFile arquivo(QStringLiteral(":/fontes/fonts.conf"));
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
@@ -40,11 +42,16 @@ bool preparaFontes()
     return ok;
 }
 
-void aplicaFontePadrao()
+QFont fontePadrao()
 {
     QFont padrao(QStringLiteral("Tahoma"));
     padrao.setPixelSize(11);
-    QApplication::setFont(padrao);
+    return padrao;
+}
+
+void aplicaFontePadrao()
+{
+    QApplication::setFont(fontePadrao());
 }
 
 QString faceDe(const QString &familia)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -8,13 +9,15 @@
 namespace ui {
 
 // Adds the program's font aliases and faces to fontconfig, for this process only. Runs before the
-// application object is made, so that Qt's font database is built with them. Returns false when
+// application object is made, so that Qt's font database is built with them; it also lets the font
+// a window gets from the style sheet reach the controls inside it. Returns false when
 // fontconfig could not take them (the windows then fall back to the system's faces).
 bool preparaFontes();
 
 // The class library's default font, Tahoma of 11 pixels: windows and dialogs that name no font of
 // their own are drawn in it.
 void aplicaFontePadrao();
+QFont fontePadrao();
 
 // The face that a family name is drawn with once the aliases are in place.
 QString faceDe(const QString &familia);
