@@ -297,7 +297,9 @@ TEST_F(Tela, LinhasDasGradesComUmaLinhaDeTextoNaAlturaClassica)
     const int duracao = 4;
     const QString texto = biblioteca->model()->index(0, duracao).data().toString();
     EXPECT_EQ(texto, QStringLiteral("00:00:30:15"));
-    EXPECT_LE(biblioteca->fontMetrics().horizontalAdvance(texto) + 4, biblioteca->columnWidth(duracao));
+    // Whole in the column with a data grid's margin of 2 pixels, and never elided.
+    EXPECT_LE(biblioteca->fontMetrics().horizontalAdvance(texto) + 2, biblioteca->columnWidth(duracao));
+    EXPECT_EQ(biblioteca->textElideMode(), Qt::ElideNone);
 
     // Every grid of the other windows has single-line rows as well.
     auto clientes = mostra<TFrmClientes>();

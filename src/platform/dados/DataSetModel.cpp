@@ -209,8 +209,10 @@ void DataSetModel::shapeRows()
 {
     if (!m_view)
         return;
-    // A cell never wraps onto a second line: a text too long for its column is cut.
+    // A cell never wraps onto a second line: a text too long for its column is cut at the
+    // column's edge, as a data grid draws it, with no ellipsis taking the room of its last characters.
     m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);
     QHeaderView *rows = m_view->verticalHeader();
     const int height = rowHeight(m_view->font(), m_view->showGrid());
     rows->setSectionResizeMode(QHeaderView::Fixed);

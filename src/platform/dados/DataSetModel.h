@@ -74,7 +74,8 @@ public:
 
     // Sets this model on the view, applies column widths, selects whole rows and keeps the view's
     // current row and the dataset's current row together. Rows are one line of the view's font
-    // high, as a data grid draws them, whatever the style; they follow a change of that font.
+    // high, as a data grid draws them, whatever the style; they follow a change of that font. Texts
+    // longer than their column are cut, not elided.
     void attach(QTableView *view);
     // The height of a data grid's row in a font: the font's line, three pixels, and the row line.
     static int rowHeight(const QFont &font, bool rowLines);
