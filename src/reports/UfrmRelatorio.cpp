@@ -255,6 +255,7 @@ void TFrmRelatorio::criaAbaComprovante()
     ComboClipe->setInsertPolicy(QComboBox::NoInsert);
     ComboClipe->setCompleter(nullptr);
     pinta(ComboClipe, QPalette::Base, cor("clMedGray"));
+    pinta(ComboClipe, QPalette::Text, cor("clWindowText"));
     Label2->setBuddy(ComboClipe);
 
     GroupBox1 = controle<QGroupBox>(p, "GroupBox1", 344, 4, 335, 166);

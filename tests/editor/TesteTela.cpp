@@ -178,6 +178,11 @@ TEST_F(Tela, CoresDasJanelasSobrevivemAoEstilo)
         { "types grid titles clAppWorkSpace",
             pixel(tipos->DBGrid1->horizontalHeader(), QPoint(3, tipos->DBGrid1->horizontalHeader()->height() / 2)),
             QColor(128, 128, 128) },
+        { "types grid title row beyond the columns",
+            pixel(tipos->DBGrid1->horizontalHeader(),
+                QPoint(
+                    tipos->DBGrid1->horizontalHeader()->width() - 3, tipos->DBGrid1->horizontalHeader()->height() / 2)),
+            QColor(128, 128, 128) },
         { "types colour panel", pixel(filho(tipos.get(), "Panel1"), QPoint(3, 3) + QPoint(2, 2)),
             QColor(183, 176, 164) },
         { "reports client list cl3DDkShadow", area(relatorio.get(), "listaClientes"), QColor(64, 64, 64) },

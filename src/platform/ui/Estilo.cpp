@@ -163,9 +163,12 @@ void pinta(QWidget *controle, QPalette::ColorRole papel, const QColor &cor)
     const QString propriedade = QStringLiteral("%1: %2;").arg(
         texto ? QStringLiteral("color") : QStringLiteral("background-color"), cor.name());
     // On a header view the colour is that of its sections.
-    if (auto *titulos = qobject_cast<QHeaderView *>(controle))
+    if (auto *titulos = qobject_cast<QHeaderView *>(controle)) {
         regra(titulos->parentWidget(), propriedade, QStringLiteral(" QHeaderView::section"));
-    else
+        // The row of titles beyond the last column as well.
+        if (!texto)
+            regra(titulos->parentWidget(), propriedade, QStringLiteral(" QHeaderView"));
+    } else
         regra(controle, propriedade);
 }
 
