@@ -101,18 +101,26 @@ sleep 1
 captura 03-janela-principal
 
 # A click on the menu bar at x pixels from the window's left edge ("Cadastros" 30, "Setup" 86,
-# "Relatórios" 137 in the window's font), then keys for the menu that opens.
+# "Relatórios" 137 in the window's font), or on the client area with "Y=n", then keys to press.
 clica_menu() {
-  local X Y
+  local X Y abaixo=10
   X="$(xwininfo -id "$principal" | awk '/Absolute upper-left X/ {print $4}')"
   Y="$(xwininfo -id "$principal" | awk '/Absolute upper-left Y/ {print $4}')"
-  xdotool windowactivate --sync "$principal" mousemove $((X + $1)) $((Y + 10)) click 1
-  sleep 0.5
+  local x=$((X + $1))
   shift
+  # "Y=n": a point n pixels below the menu bar, on the window's client area.
+  case "${1:-}" in Y=*) abaixo=$((${1#Y=} + 34)); shift ;; esac
+  xdotool windowactivate --sync "$principal" mousemove "$x" $((Y + abaixo)) click 1
+  sleep 0.5
   [ $# -gt 0 ] && xdotool key "$@"
   sleep 1
 }
 abre_menu() { clica_menu 30 "$@"; }
+
+# The copy tab of the main window ("Exportação", beside the library's tab), and back.
+clica_menu 706 Y=34
+captura 03-janela-principal-exportacao
+clica_menu 616 Y=34
 
 abre_menu Down Return
 espera_janela "Cadastro de clientes" >/dev/null
