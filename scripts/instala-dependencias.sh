@@ -15,7 +15,9 @@ PACOTES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   python3 python3-aiosmtpd poppler-utils
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth x11-utils xdotool openbox imagemagick
+  libfontconfig-dev fonts-dejavu fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wine
+  qt6-translations-l10n
 )
 
 falta=()

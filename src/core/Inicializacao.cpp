@@ -3,6 +3,7 @@
 #include "Caminhos.h"
 #include "Dialogos.h"
 #include "Estilo.h"
+#include "Fontes.h"
 #include "InstanciaUnica.h"
 #include "Midia.h"
 #include "Processos.h"
@@ -70,8 +71,9 @@ int executa()
         return 0;
     }
 
+    ui::aplicaFontePadrao();
     ui::aplicaEstilo(QStringLiteral("Charcoal Dark Slate"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZelvANTO"));
+    ui::defineTituloAplicacao(QStringLiteral("ZelvANTO"));
     QThread::msleep(kPausaMs);
 
     // Owned here for the whole run; released in the reverse order of their creation.

@@ -2,6 +2,8 @@
 
 #include "Caminhos.h"
 #include "CoresVcl.h"
+#include "Estilo.h"
+#include "EstiloSenha.h"
 #include "FiltroDigitacao.h"
 #include "TiposPadrao.h"
 #include "Tratador.h"
@@ -173,10 +175,7 @@ TFrmSetup::TFrmSetup(QWidget *parent)
     setWindowTitle(QStringLiteral("Setup do sistema ZELVANTO"));
     setModal(true);
     setSizeGripEnabled(true);
-    QPalette fundo = palette();
-    fundo.setColor(QPalette::Window, CoresVcl::paraQColor(*CoresVcl::textoParaCor(QStringLiteral("clBtnShadow"))));
-    setPalette(fundo);
-    setAutoFillBackground(true);
+    ui::pinta(this, QPalette::Window, CoresVcl::paraQColor(*CoresVcl::textoParaCor(QStringLiteral("clBtnShadow"))));
     resize(668, 449);
 
     OpenDialog_banco.nomeArquivo = QStringLiteral("kantro.mdb");
@@ -283,9 +282,8 @@ void TFrmSetup::montaAbaEmail()
     EdSmtpHost = caixaDeTexto(PanelServidor, "EdSmtpHost");
     EdSmtpUser = caixaDeTexto(PanelServidor, "EdSmtpUser");
     EdSmtpPassword = caixaDeTexto(PanelServidor, "EdSmtpPassword");
-    EdSmtpPassword->setEchoMode(QLineEdit::Password);
     // The box masks with "*", whatever the style's own mask character is.
-    EdSmtpPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    ui::EstiloSenha::aplica(EdSmtpPassword);
     EdSmtpPort = caixaDeTexto(PanelServidor, "EdSmtpPort");
     EdSmtpPort->setPlaceholderText(QStringLiteral("465"));
     EdFromName = caixaDeTexto(PanelServidor, "EdFromName");
@@ -358,7 +356,7 @@ void TFrmSetup::montaAbaEmail()
 
     MemoMensagem = new QPlainTextEdit(TabEmail);
     MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
-    MemoMensagem->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000ff; }"));
+    ui::folhaPropria(MemoMensagem, QStringLiteral("QPlainTextEdit { color: #0000ff; }"));
 
     auto *aba = new QVBoxLayout(TabEmail);
     aba->addWidget(PanelServidor);

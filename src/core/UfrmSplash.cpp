@@ -4,6 +4,7 @@
 #include "Erro.h"
 #include "Tratador.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TFrmSplash *FrmSplash = nullptr;
 
@@ -107,8 +109,29 @@ void TFrmSplash::SplashImageClick(QObject *)
     close();
 }
 
+void TFrmSplash::showEvent(QShowEvent *evento)
+{
+    // While the splash is up, the windows that open meanwhile must come above it.
+    qApp->installEventFilter(this);
+    QWidget::showEvent(evento);
+}
+
+void TFrmSplash::hideEvent(QHideEvent *evento)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(evento);
+}
+
 bool TFrmSplash::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::Show && objeto != this) {
+        // A modal window (a message box, the settings window) shown during the start-up would open
+        // beneath the splash, which stays on top, and could not be reached: it stays on top as well,
+        // and being the later one it lies above the splash.
+        auto *janela = qobject_cast<QWidget *>(objeto);
+        if (janela && janela->isWindow() && janela->isModal() && janela->windowHandle())
+            janela->windowHandle()->setFlags(janela->windowHandle()->flags() | Qt::WindowStaysOnTopHint);
+    }
     if (objeto == SplashImage && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
         ui::executaTratado([this] { SplashImageClick(SplashImage); });

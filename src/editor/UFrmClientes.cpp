@@ -4,6 +4,7 @@
 #include "CoresVcl.h"
 #include "DBNavigator.h"
 #include "DataSetModel.h"
+#include "Estilo.h"
 #include "Field.h"
 #include "LineEditBinder.h"
 #include "Tratador.h"
@@ -44,11 +45,10 @@ TFrmClientes::TFrmClientes(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setFixedSize(LarguraProjeto, AlturaProjeto);
-    setFont(QFont(QStringLiteral("MS Sans Serif")));
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, CoresVcl::paraQColor(0x808080)); // clGray
-    setPalette(paleta);
-    setAutoFillBackground(true);
+    QFont fonte(QStringLiteral("MS Sans Serif"));
+    fonte.setPixelSize(11);
+    ui::fonteDaJanela(this, fonte);
+    ui::pinta(this, QPalette::Window, CoresVcl::paraQColor(0x808080)); // clGray
 
     criaControles();
     ligaDados();
@@ -82,9 +82,8 @@ void TFrmClientes::criaControles()
     // Out of the Tab order; a click still focuses it.
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
     DBGrid1->verticalHeader()->setVisible(false);
-    QPalette paletaGrade = DBGrid1->palette();
-    paletaGrade.setColor(QPalette::Base, CoresVcl::paraQColor(0xC0C0C0)); // clSilver
-    DBGrid1->setPalette(paletaGrade);
+    ui::pinta(DBGrid1, QPalette::Base, CoresVcl::paraQColor(0xC0C0C0)); // clSilver
+    ui::pinta(DBGrid1, QPalette::Text, CoresVcl::paraQColor(0x000000));
 
     BitBtn1 = controle<QPushButton>(this, "BitBtn1", 104, 212, 80, 25);
     BitBtn1->setText(QStringLiteral("Selecionar"));

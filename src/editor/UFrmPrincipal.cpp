@@ -5,6 +5,7 @@
 #include "DBNavigator.h"
 #include "DelegadoGrade.h"
 #include "DuracaoClipe.h"
+#include "Estilo.h"
 #include "EventosAplicacao.h"
 #include "LedIndicador.h"
 #include "LineEditBinder.h"
@@ -56,14 +57,15 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
+    // No close button, and the window manager offers no close (Alt+F4 included): "Sair" ends the
+    // program.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(13);
-    setFont(verdana);
+    ui::fonteDaJanela(this, verdana);
     // Qt paints every window double-buffered.
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, QColor(36, 41, 48));
-    setPalette(paleta);
-    setAutoFillBackground(true);
+    ui::pinta(this, QPalette::Window, QColor(36, 41, 48));
 
     criaControles();
     ligaDados();

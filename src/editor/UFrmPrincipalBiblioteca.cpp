@@ -2,6 +2,8 @@
 
 #include "UFrmPrincipal.h"
 
+#include "Estilo.h"
+
 #include "BibliotecaClipes.h"
 #include "BuscaIncremental.h"
 #include "UDataModule.h"
@@ -71,7 +73,7 @@ void TFrmPrincipal::EdpesquisaChange(QObject *)
     const bool achou = m_buscaIncremental->procura(Edpesquisa->text());
     const QString folha = folhaDeCores(BibliotecaClipes::coresPesquisa(achou));
     if (Edpesquisa->styleSheet() != folha)
-        Edpesquisa->setStyleSheet(folha);
+        ui::folhaPropria(Edpesquisa, folha);
 }
 
 void TFrmPrincipal::EdpesquisaClick(QObject *)

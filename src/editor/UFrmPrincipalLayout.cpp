@@ -4,7 +4,9 @@
 
 #include "Controles.h"
 #include "DBNavigator.h"
+#include "Estilo.h"
 #include "FiltroDigitacao.h"
+#include "Fontes.h"
 #include "LedIndicador.h"
 #include "Localidade.h"
 
@@ -59,6 +61,7 @@ void TFrmPrincipal::criaControles()
     AreaCliente = new QWidget(this);
     AreaCliente->setObjectName(QStringLiteral("AreaCliente"));
     AreaCliente->resize(LarguraProjeto, AlturaProjeto);
+    ui::pinta(AreaCliente, QPalette::Window, QColor(36, 41, 48));
     setCentralWidget(AreaCliente);
 
     // Child order is the order in which the resize walk visits the controls.
@@ -75,6 +78,7 @@ void TFrmPrincipal::criaTitulo()
 {
     Image2 = controle<QLabel>(AreaCliente, "Image2", 899, 4, 29, 29);
     Image2->setScaledContents(true);
+    Image2->setPixmap(QPixmap(QStringLiteral(":/imagens/marca.png")));
 
     LabelGrelhix = comTexto<QLabel>(AreaCliente, "LabelGrelhix", QStringLiteral("GRELHIX"), 934, 4, 265, 29);
     QFont letreiro(QStringLiteral("Pirulen Rg"));
@@ -153,7 +157,7 @@ void TFrmPrincipal::criaSelecaoRoteiro()
     EdBreak = comTexto<QLineEdit>(p, "EdBreak", QStringLiteral("1"), 396, 24, 40, 24);
     FiltroDigitacao::aplica(EdBreak, FiltroDigitacao::Regra::SoDigitos);
     CHKFiltraPGM = controle<QCheckBox>(p, "CHKFiltraPGM", 444, 27, 18, 18);
-    LBLFiltraPGM = comTexto<QLabel>(p, "LBLFiltraPGM", QStringLiteral("Filtra PGM"), 464, 27, 64, 18);
+    LBLFiltraPGM = comTexto<QLabel>(p, "LBLFiltraPGM", QStringLiteral("Filtra PGM"), 463, 27, 67, 18);
 
     LblBloco = comTexto<QLabel>(p, "LblBloco", QStringLiteral("Título do Break/Bloco"), 4, 56, 330, 16);
     EdBloco = controle<QLineEdit>(p, "EdBloco", 4, 73, 330, 24);
@@ -175,12 +179,13 @@ void TFrmPrincipal::criaBiblioteca()
 
     TabTipos = controle<QTabBar>(p, "TabTipos", 0, 0, 640, 33);
     TabTipos->setExpanding(false);
-    TabTipos->setAutoFillBackground(true);
-    QPalette paleta = TabTipos->palette();
-    paleta.setColor(QPalette::Window, QColor(0x1B, 0x1E, 0x27));
-    paleta.setColor(QPalette::WindowText, QColor(Qt::lightGray));
-    paleta.setColor(QPalette::ButtonText, QColor(0xC0, 0xC0, 0xC0));
-    TabTipos->setPalette(paleta);
+    TabTipos->setDrawBase(false);
+    ui::pinta(TabTipos, QPalette::Window, QColor(0x1B, 0x1E, 0x27));
+    // Selected and unselected tabs are silver, the full height of the tab set.
+    ui::regra(TabTipos,
+        QStringLiteral("background-color: silver; color: black; height: 31px; padding: 0px 6px; "
+                       "border: 1px solid #1B1E27;"),
+        QStringLiteral("::tab"));
 
     LblPesquisa = comTexto<QLabel>(p, "LblPesquisa", QStringLiteral("Pesquisa"), 4, 41, 64, 18);
     Edpesquisa = controle<QLineEdit>(p, "Edpesquisa", 70, 38, 400, 24);
@@ -195,7 +200,11 @@ void TFrmPrincipal::criaBiblioteca()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setFont(fonte(QStringLiteral("Arial")));
+    // The grids were laid out for the class library's default font; the titles are Arial of its size.
+    DBGrid1->setFont(ui::fontePadrao());
+    QFont titulos(QStringLiteral("Arial"));
+    titulos.setPixelSize(ui::fontePadrao().pixelSize());
+    DBGrid1->horizontalHeader()->setFont(titulos);
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: silver; }"));
     DBGrid1->horizontalHeader()->setSectionsMovable(false);
     DBGrid1->verticalHeader()->setVisible(false);
@@ -286,6 +295,7 @@ void TFrmPrincipal::criaComandosRoteiro()
 void TFrmPrincipal::criaGradeRoteiro()
 {
     DBGridProgramas = controle<QTableView>(AreaCliente, "DBGridProgramas", 0, 397, 1211, 311);
+    DBGridProgramas->setFont(ui::fontePadrao());
     DBGridProgramas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridProgramas->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridProgramas->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -293,9 +303,7 @@ void TFrmPrincipal::criaGradeRoteiro()
     DBGridProgramas->setShowGrid(true);
     DBGridProgramas->horizontalHeader()->setSectionsClickable(true);
     DBGridProgramas->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    QPalette paleta = DBGridProgramas->palette();
-    paleta.setColor(QPalette::Base, QColor(Qt::gray));
-    DBGridProgramas->setPalette(paleta);
+    ui::pinta(DBGridProgramas, QPalette::Base, QColor(128, 128, 128)); // clGray
     alinhaEmbaixo(DBGridProgramas);
 
     StatusBar = controle<QStatusBar>(AreaCliente, "StatusBar", 0, 708, 1211, 19);

@@ -5,6 +5,7 @@
 
 #include "DBNavigator.h"
 #include "DelegadoGrade.h"
+#include "Estilo.h"
 #include "LineEditBinder.h"
 #include "RegrasRoteiro.h"
 #include "Tratador.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -135,9 +137,10 @@ void TFrmPrincipal::ligaRoteiro()
     DBGridProgramas->setItemDelegate(new ui::DelegadoGrade(DBGridProgramas));
     m_modeloRoteiro->attach(DBGridProgramas);
     // Titles and row indicator in the gradient from blue (0, 128, 192) to dark blue (29, 19, 111).
-    DBGridProgramas->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                       "stop:0 #0080C0, stop:1 #1D136F); }"));
+    for (QHeaderView *titulos : { DBGridProgramas->horizontalHeader(), DBGridProgramas->verticalHeader() })
+        ui::folhaPropria(titulos,
+            QStringLiteral("QHeaderView::section { color: white; background: qlineargradient(x1:0, y1:0, x2:0, "
+                           "y2:1, stop:0 #0080C0, stop:1 #1D136F); }"));
 
     auto *programa = new dados::LineEditBinder(DBEdit3, &DM->sql_programas, kPrograma);
     programa->setReadOnly(true);

@@ -3,6 +3,7 @@
 #include "CoresVcl.h"
 #include "DBNavigator.h"
 #include "DataSetModel.h"
+#include "Estilo.h"
 #include "FiltroDigitacao.h"
 #include "LineEditBinder.h"
 #include "Tratador.h"
@@ -70,10 +71,8 @@ TFrmProgramas::TFrmProgramas(QWidget *parent)
     setFixedSize(424, 316);
     QFont fonte(QStringLiteral("MS Sans Serif"));
     fonte.setPixelSize(11);
-    setFont(fonte);
-    QPalette fundo = palette();
-    fundo.setColor(QPalette::Window, corVcl("clBtnShadow"));
-    setPalette(fundo);
+    ui::fonteDaJanela(this, fonte);
+    ui::pinta(this, QPalette::Window, corVcl("clBtnShadow"));
     setAutoFillBackground(true);
 
     dados::DataSet *const ds = DM->DSprogramas;
@@ -125,9 +124,8 @@ TFrmProgramas::TFrmProgramas(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(8, 142, 408, 166);
     DBGrid1->setFocusPolicy(Qt::ClickFocus); // not reached by the tab key
-    QPalette grade = DBGrid1->palette();
-    grade.setColor(QPalette::Base, corVcl("clMedGray"));
-    DBGrid1->setPalette(grade);
+    ui::pinta(DBGrid1, QPalette::Base, corVcl("clMedGray"));
+    ui::pinta(DBGrid1, QPalette::Text, corVcl("clWindowText"));
     m_modelo = new dados::DataSetModel(ds, this);
     m_modelo->setColumns({ { kOrdem, QStringLiteral("ORD") }, { kPrograma, QString() }, { kAgenda, QString() } });
     m_modelo->setEditable(true);

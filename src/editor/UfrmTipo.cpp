@@ -7,6 +7,7 @@
 #include "DelegadoGrade.h"
 #include "Dialogos.h"
 #include "Erro.h"
+#include "Estilo.h"
 #include "LineEditBinder.h"
 #include "QuadradoCor.h"
 #include "TiposPadrao.h"
@@ -54,10 +55,7 @@ QPushButton *botao(QWidget *pai, const char *nome, const QString &texto, int x, 
 
 void pintaFundo(QWidget *w, const QColor &cor)
 {
-    QPalette paleta = w->palette();
-    paleta.setColor(QPalette::Window, cor);
-    w->setPalette(paleta);
-    w->setAutoFillBackground(true);
+    ui::pinta(w, QPalette::Window, cor);
 }
 
 dados::DataSet &tipos()
@@ -160,11 +158,10 @@ void TFrmTipo::criaControles()
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setSectionsMovable(false);
-    QPalette paleta = DBGrid1->palette();
-    paleta.setColor(QPalette::Base, CoresVcl::paraQColor(cor("clMedGray")));
-    DBGrid1->setPalette(paleta);
-    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; }")
-                                                   .arg(CoresVcl::paraQColor(cor("clAppWorkSpace")).name()));
+    ui::pinta(DBGrid1, QPalette::Base, CoresVcl::paraQColor(cor("clMedGray")));
+    ui::pinta(DBGrid1, QPalette::Text, CoresVcl::paraQColor(cor("clWindowText")));
+    ui::pinta(DBGrid1->horizontalHeader(), QPalette::Button, CoresVcl::paraQColor(cor("clAppWorkSpace")));
+    ui::pinta(DBGrid1->horizontalHeader(), QPalette::ButtonText, CoresVcl::paraQColor(cor("clWindowText")));
 
     setTabOrder(DBEdit1, Chk_Tipo);
     setTabOrder(Chk_Tipo, DBEdit2);

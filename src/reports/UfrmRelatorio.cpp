@@ -6,6 +6,7 @@
 #include "DataSetModel.h"
 #include "Dialogos.h"
 #include "Erro.h"
+#include "Estilo.h"
 #include "Field.h"
 #include "GrupoRadio.h"
 #include "IMFile.h"
@@ -63,12 +64,7 @@ QColor cor(const char *identificador)
     return CoresVcl::paraQColor(CoresVcl::textoParaCor(QLatin1String(identificador)).value_or(0));
 }
 
-void pinta(QWidget *w, QPalette::ColorRole papel, const QColor &c)
-{
-    QPalette paleta = w->palette();
-    paleta.setColor(papel, c);
-    w->setPalette(paleta);
-}
+using ui::pinta;
 
 // A grid of the window: its background and, when given, the colour of its fixed cells.
 QTableView *grade(QWidget *pai, const char *nome, int x, int y, int largura, int altura, const char *fundo,
@@ -79,10 +75,12 @@ QTableView *grade(QWidget *pai, const char *nome, int x, int y, int largura, int
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
     pinta(g, QPalette::Base, cor(fundo));
+    // The grid's fonts keep the window-text colour.
+    pinta(g, QPalette::Text, cor("clWindowText"));
     if (fixas) {
         g->horizontalHeader()->setAutoFillBackground(true);
         pinta(g->horizontalHeader(), QPalette::Button, cor(fixas));
-        pinta(g->horizontalHeader(), QPalette::Window, cor(fixas));
+        pinta(g->horizontalHeader(), QPalette::ButtonText, cor("clWindowText"));
     }
     return g;
 }
@@ -194,7 +192,7 @@ TFrmRelatorio::TFrmRelatorio(QWidget *parent)
     setFixedSize(LarguraProjeto, AlturaProjeto);
     QFont fonte(QStringLiteral("MS Sans Serif"));
     fonte.setPixelSize(11);
-    setFont(fonte);
+    ui::fonteDaJanela(this, fonte);
     pinta(this, QPalette::Window, cor("clAppWorkSpace"));
     setAutoFillBackground(true);
     if (const QScreen *tela = screen())
@@ -311,6 +309,7 @@ void TFrmRelatorio::criaAbaComprovante()
     ComboClipe->setInsertPolicy(QComboBox::NoInsert);
     ComboClipe->setCompleter(nullptr);
     pinta(ComboClipe, QPalette::Base, cor("clMedGray"));
+    pinta(ComboClipe, QPalette::Text, cor("clWindowText"));
     Label2->setBuddy(ComboClipe);
 
     GroupBox1 = controle<QGroupBox>(p, "GroupBox1", 344, 4, 335, 166);

@@ -50,7 +50,8 @@ void esperaNenhumaJanela()
     EXPECT_EQ(FrmPrincipal, nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_NE(QApplication::applicationDisplayName(), QStringLiteral("ZelvANTO"));
+    EXPECT_NE(ui::tituloAplicacao(), QStringLiteral("ZelvANTO"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 // Sees the start-up's windows as they are shown: whether the splash came on screen, and whether it
@@ -112,7 +113,11 @@ TEST(Inicializacao, SemPlaybinRodaORegistroMostraOAvisoETermina)
     script.close();
 
     EXPECT_FALSE(Inicializacao::midiaDisponivel());
+    QElapsedTimer relogio;
+    relogio.start();
     EXPECT_EQ(Inicializacao::executa(), 0);
+    // The notice comes a second after the script was started.
+    EXPECT_GE(relogio.elapsed(), 950);
 
     ASSERT_EQ(teste::gravador().registros().size(), 1);
     const auto &aviso = teste::gravador().registros()[0];
@@ -162,6 +167,7 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         bool principalAtivada = false;
         bool segundaEncontrouAPrimeira = false;
         QString titulo;
+        QString displayName;
         bool comEstilo = false;
     } visto;
 
@@ -177,7 +183,9 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
             && FrmSplash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         visto.dm = DM != nullptr;
         visto.principalVisivel = true;
-        visto.titulo = QApplication::applicationDisplayName();
+        visto.titulo = ui::tituloAplicacao();
+        // The window system shows each title as the window sets it, with nothing after it.
+        visto.displayName = QApplication::applicationDisplayName();
         visto.comEstilo = !qApp->styleSheet().isEmpty();
         // A second start while this one runs: the hidden main window comes back.
         FrmPrincipal->hide();
@@ -188,6 +196,28 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
         });
     };
     QTimer::singleShot(0, observa);
+    // When the splash and the main window are first shown, counted from the start.
+    QElapsedTimer relogio;
+    struct Mostras final : QObject
+    {
+        explicit Mostras(const QElapsedTimer &r)
+            : relogio(r)
+        { }
+        bool eventFilter(QObject *objeto, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::Show && objeto->objectName() == QLatin1String("FrmSplash") && splash < 0)
+                splash = relogio.elapsed();
+            if (evento->type() == QEvent::Show && objeto->objectName() == QLatin1String("FrmPrincipal")
+                && principal < 0)
+                principal = relogio.elapsed();
+            return false;
+        }
+        const QElapsedTimer &relogio;
+        qint64 splash = -1;
+        qint64 principal = -1;
+    } mostras(relogio);
+    qApp->installEventFilter(&mostras);
+    relogio.start();
     // The main window's first show connects to the default database in the program folder.
     BancoDeTeste::cria(QDir(teste::pastaPrograma()).filePath(QStringLiteral("kantro.mdb")));
     // Never hangs the suite should the main window not come.
@@ -199,13 +229,19 @@ TEST(Inicializacao, PartidaNormalMostraSplashModuloEJanelaPrincipalEAtendeASegun
     EXPECT_EQ(Inicializacao::executa(), 0);
 
     qApp->removeEventFilter(&olha);
+    qApp->removeEventFilter(&mostras);
+    // The splash was shown, after the second's pause, before the main window, and was still on
+    // screen when the main window first showed.
     EXPECT_TRUE(olha.splashMostrado);
     EXPECT_TRUE(olha.splashNaTelaQuandoAPrincipalApareceu);
+    EXPECT_GE(mostras.splash, 950);
+    EXPECT_GT(mostras.principal, mostras.splash);
     EXPECT_TRUE(visto.splashEscondido);
     EXPECT_TRUE(visto.splashSemBorda);
     EXPECT_TRUE(visto.dm);
     EXPECT_TRUE(visto.principalVisivel);
     EXPECT_EQ(visto.titulo, QStringLiteral("ZelvANTO"));
+    EXPECT_EQ(visto.displayName, QCoreApplication::applicationName());
     EXPECT_TRUE(visto.comEstilo);
     EXPECT_TRUE(visto.segundaEncontrouAPrimeira);
     EXPECT_TRUE(visto.principalAtivada);

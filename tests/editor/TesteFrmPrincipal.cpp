@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -572,4 +573,26 @@ TEST_F(RelogioDaJanela, CaixaDeSegundosSegueADuracaoDoClipeAtual)
     clipes.first();
     tique();
     EXPECT_EQ(janela->EdTempo->text(), QStringLiteral("99"));
+}
+
+TEST_F(JanelaPrincipal, CadaRedimensionamentoReajustaAsDuasGrades)
+{
+    const auto soma = [](QTableView *grade) {
+        int total = 0;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            total += grade->horizontalHeader()->sectionSize(c);
+        return total;
+    };
+    for (QTableView *grade : { janela->DBGrid1, janela->DBGridProgramas }) {
+        const int colunas = grade->model()->columnCount();
+        const int somaAntes = soma(grade);
+        const int areaAntes = grade->viewport()->width();
+        redimensionaCliente(1211 * 3 / 2, 727);
+        // The columns took the room the grid gained (each rounding loses less than a pixel per column).
+        EXPECT_GT(grade->viewport()->width(), areaAntes + 100) << grade->objectName().toStdString();
+        EXPECT_NEAR(soma(grade) - somaAntes, grade->viewport()->width() - areaAntes, colunas)
+            << grade->objectName().toStdString();
+        redimensionaCliente(1211, 727);
+        EXPECT_NEAR(soma(grade), somaAntes, colunas) << grade->objectName().toStdString();
+    }
 }

@@ -1,5 +1,8 @@
 #include "CoresVcl.h"
 
+#include <QApplication>
+#include <QPalette>
+
 #include <gtest/gtest.h>
 
 using CoresVcl::corParaTexto;
@@ -78,4 +81,35 @@ TEST(CoresVcl, VermelhoNoByteBaixoAoPintar)
     EXPECT_FALSE(CoresVcl::paraQColor(0x1FFFFFFF).isValid());
     for (const auto &caso : kEscritas)
         EXPECT_EQ(textoParaCor(corParaTexto(caso.cor)), caso.cor) << caso.texto;
+}
+
+TEST(CoresVcl, CoresDoSistemaNoEsquemaPadraoDoWindowsQualquerQueSejaAPaleta)
+{
+    // A dark palette of the desktop must not leak into colours the windows name.
+    QPalette escura;
+    escura.setColor(QPalette::Window, QColor(20, 20, 20));
+    escura.setColor(QPalette::Base, QColor(30, 30, 30));
+    escura.setColor(QPalette::Text, QColor(250, 250, 250));
+    QApplication::setPalette(escura);
+    const struct
+    {
+        const char *nome;
+        QColor esperada;
+    } casos[] = {
+        { "clBtnFace", QColor(212, 208, 200) },
+        { "clBackground", QColor(58, 110, 165) },
+        { "clAppWorkSpace", QColor(128, 128, 128) },
+        { "clGrayText", QColor(128, 128, 128) },
+        { "cl3DDkShadow", QColor(64, 64, 64) },
+        { "clBtnShadow", QColor(128, 128, 128) },
+        { "clWindow", QColor(255, 255, 255) },
+        { "clWindowText", QColor(0, 0, 0) },
+        { "clHighlight", QColor(10, 36, 106) },
+        { "clInfoBk", QColor(255, 255, 225) },
+        { "clMenuBar", QColor(212, 208, 200) },
+        { "clMedGray", QColor(160, 160, 164) },
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(CoresVcl::paraQColor(*CoresVcl::textoParaCor(QLatin1String(caso.nome))), caso.esperada) << caso.nome;
+    QApplication::setPalette(QPalette());
 }

@@ -6,6 +6,7 @@
 #include "Tratador.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -195,6 +196,35 @@ void DataSetModel::attach(QTableView *view)
             followCurrent();
         });
     followCurrent();
+    view->installEventFilter(this);
+    shapeRows();
+}
+
+int DataSetModel::rowHeight(const QFont &font, bool rowLines)
+{
+    return QFontMetrics(font).height() + 3 + (rowLines ? 1 : 0);
+}
+
+void DataSetModel::shapeRows()
+{
+    if (!m_view)
+        return;
+    // A cell never wraps onto a second line: a text too long for its column is cut at the
+    // column's edge, as a data grid draws it, with no ellipsis taking the room of its last characters.
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);
+    QHeaderView *rows = m_view->verticalHeader();
+    const int height = rowHeight(m_view->font(), m_view->showGrid());
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(height);
+    rows->setDefaultSectionSize(height);
+}
+
+bool DataSetModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        shapeRows();
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void DataSetModel::followCurrent()

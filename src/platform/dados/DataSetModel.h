@@ -73,8 +73,12 @@ public:
     Cell cellStyle(int row, int column) const;
 
     // Sets this model on the view, applies column widths, selects whole rows and keeps the view's
-    // current row and the dataset's current row together.
+    // current row and the dataset's current row together. Rows are one line of the view's font
+    // high, as a data grid draws them, whatever the style; they follow a change of that font. Texts
+    // longer than their column are cut, not elided.
     void attach(QTableView *view);
+    // The height of a data grid's row in a font: the font's line, three pixels, and the row line.
+    static int rowHeight(const QFont &font, bool rowLines);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -83,9 +87,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reset();
     void followCurrent();
+    void shapeRows();
 
     QPointer<DataSet> m_dataSet;
     QList<Column> m_columns;

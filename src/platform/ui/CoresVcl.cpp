@@ -1,8 +1,5 @@
 #include "CoresVcl.h"
 
-#include <QApplication>
-#include <QPalette>
-
 #include <array>
 
 namespace CoresVcl {
@@ -89,36 +86,48 @@ std::optional<TColor> numero(const QString &texto)
     return static_cast<TColor>(static_cast<quint32>(valor));
 }
 
+// The system colours as the Windows Standard scheme gives them, by their index (COLOR_SCROLLBAR
+// is 0, COLOR_MENUBAR 30): the windows were laid out against these, whatever the desktop's own
+// palette is.
+constexpr std::array<QRgb, 31> kEsquemaWindows { {
+    qRgb(212, 208, 200), // scroll bar
+    qRgb(58, 110, 165), // background (desktop)
+    qRgb(10, 36, 106), // active caption
+    qRgb(128, 128, 128), // inactive caption
+    qRgb(212, 208, 200), // menu
+    qRgb(255, 255, 255), // window
+    qRgb(0, 0, 0), // window frame
+    qRgb(0, 0, 0), // menu text
+    qRgb(0, 0, 0), // window text
+    qRgb(255, 255, 255), // caption text
+    qRgb(212, 208, 200), // active border
+    qRgb(212, 208, 200), // inactive border
+    qRgb(128, 128, 128), // application workspace
+    qRgb(10, 36, 106), // highlight
+    qRgb(255, 255, 255), // highlight text
+    qRgb(212, 208, 200), // button face
+    qRgb(128, 128, 128), // button shadow
+    qRgb(128, 128, 128), // grey text
+    qRgb(0, 0, 0), // button text
+    qRgb(212, 208, 200), // inactive caption text
+    qRgb(255, 255, 255), // button highlight
+    qRgb(64, 64, 64), // 3D dark shadow
+    qRgb(212, 208, 200), // 3D light
+    qRgb(0, 0, 0), // info text
+    qRgb(255, 255, 225), // info background
+    qRgb(181, 181, 181), // (button alternate face)
+    qRgb(0, 0, 128), // hot light
+    qRgb(166, 202, 240), // gradient active caption
+    qRgb(192, 192, 192), // gradient inactive caption
+    qRgb(10, 36, 106), // menu highlight
+    qRgb(212, 208, 200), // menu bar
+} };
+
 QColor corDoSistema(int indice)
 {
-    const QPalette paleta = QApplication::palette();
-    switch (indice) {
-    case 5:
-    case 24:
-        return paleta.color(QPalette::Base);
-    case 7:
-    case 8:
-    case 9:
-    case 18:
-    case 23:
-        return paleta.color(QPalette::Text);
-    case 13:
-    case 29:
-        return paleta.color(QPalette::Highlight);
-    case 14:
-        return paleta.color(QPalette::HighlightedText);
-    case 16:
-    case 21:
-        return paleta.color(QPalette::Dark);
-    case 17:
-    case 19:
-        return paleta.color(QPalette::PlaceholderText);
-    case 20:
-    case 22:
-        return paleta.color(QPalette::Light);
-    default:
-        return paleta.color(QPalette::Window);
-    }
+    if (indice < 0 || indice >= static_cast<int>(kEsquemaWindows.size()))
+        return QColor(kEsquemaWindows[15]);
+    return QColor(kEsquemaWindows[static_cast<std::size_t>(indice)]);
 }
 
 } // namespace

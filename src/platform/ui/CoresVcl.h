@@ -16,7 +16,7 @@ using TColor = qint32;
 std::optional<TColor> textoParaCor(const QString &texto);
 // The identifier when the colour has one, else "$" and eight upper-case hexadecimal digits.
 QString corParaTexto(TColor cor);
-// The colour to paint with: system colours map to the palette of the running application;
+// The colour to paint with: system colours take their values in the Windows Standard scheme;
 // "clNone" and "clDefault" give an invalid QColor.
 QColor paraQColor(TColor cor);
 TColor deQColor(const QColor &cor);

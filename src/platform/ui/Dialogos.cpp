@@ -2,6 +2,7 @@
 
 #include "DialogosQt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,7 +14,23 @@ std::unique_ptr<Dialogos> &instalado()
     static std::unique_ptr<Dialogos> atual;
     return atual;
 }
+
+QString &titulo()
+{
+    static QString atual;
+    return atual;
+}
 } // namespace
+
+void defineTituloAplicacao(const QString &novo)
+{
+    titulo() = novo;
+}
+
+QString tituloAplicacao()
+{
+    return titulo().isEmpty() ? QCoreApplication::applicationName() : titulo();
+}
 
 std::optional<QString> Dialogos::selecionaDiretorio(const QString &pastaInicial, bool comAjuda, int contextoAjuda)
 {

@@ -68,6 +68,11 @@ protected:
         = 0;
 };
 
+// The application's title: the default caption of plain message boxes and the error box. Window
+// titles stay exactly as each window sets them. Until one is set, the program's name.
+void defineTituloAplicacao(const QString &titulo);
+QString tituloAplicacao();
+
 // The installed implementation; the Qt one until another is installed.
 Dialogos &dialogos();
 // Installs an implementation and returns the one it replaces.

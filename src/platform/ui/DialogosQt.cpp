@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -76,9 +77,15 @@ Resposta executa(const QString &texto, const QString &titulo, Botoes botoes, Ico
     return respostaDe(caixa.exec());
 }
 
-QString tituloAplicacao()
+// Qt's own file dialog, in the program's language, listing the filters with their descriptions as
+// written: Qt simplifies the blanks of the texts it lists, so the list gets them back.
+void preparaArquivos(QFileDialog &dialogo, const QString &filtroVcl)
 {
-    return QApplication::applicationDisplayName();
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filtros = filtroQt(filtroVcl).split(QStringLiteral(";;"));
+    if (auto *tipos = dialogo.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < tipos->count() && i < filtros.size(); ++i)
+            tipos->setItemText(i, filtros[i]);
 }
 
 } // namespace
@@ -89,7 +96,7 @@ QString filtroQt(const QString &filtroVcl)
     QStringList filtros;
     for (int i = 0; i + 1 < partes.size(); i += 2)
         filtros << QStringLiteral("%1 (%2)").arg(
-            partes[i].trimmed(), QString(partes[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+            partes[i], QString(partes[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
     return filtros.join(QStringLiteral(";;"));
 }
 
@@ -133,6 +140,7 @@ void DialogosQt::erroPadrao(const QString &texto)
 std::optional<QString> DialogosQt::abreArquivo(const OpcoesArquivo &opcoes)
 {
     QFileDialog dialogo(QApplication::activeWindow(), opcoes.titulo, opcoes.pastaInicial, filtroQt(opcoes.filtro));
+    preparaArquivos(dialogo, opcoes.filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     if (!opcoes.nomeArquivo.isEmpty())
@@ -145,6 +153,7 @@ std::optional<QString> DialogosQt::abreArquivo(const OpcoesArquivo &opcoes)
 std::optional<QString> DialogosQt::salvaArquivo(const OpcoesArquivo &opcoes)
 {
     QFileDialog dialogo(QApplication::activeWindow(), opcoes.titulo, opcoes.pastaInicial, filtroQt(opcoes.filtro));
+    preparaArquivos(dialogo, opcoes.filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     if (!opcoes.confirmaSobrescrita)
