@@ -29,7 +29,7 @@ BuscaIncremental::BuscaIncremental(dados::DataSet &lista, QObject *parent)
     : QObject(parent)
     , m_lista(&lista)
 {
-    connect(&lista, &dados::DataSet::dataReset, this, &BuscaIncremental::descarta);
+    // A value of a row changed in place (an edit) without a new view.
     connect(&lista, &dados::DataSet::rowChanged, this, &BuscaIncremental::descarta);
 }
 
@@ -37,24 +37,21 @@ BuscaIncremental::~BuscaIncremental() = default;
 
 void BuscaIncremental::descarta()
 {
-    // The end of a search's own suspension reports a reset; the rows are those it searched.
-    if (!m_buscando)
-        m_valido = false;
+    m_valido = false;
 }
 
-void BuscaIncremental::monta()
+const QString &BuscaIncremental::texto(int linha)
 {
-    dados::DataSet &lista = *m_lista;
-    m_textos.clear();
-    const int linhas = lista.recordCount();
-    m_textos.reserve(static_cast<size_t>(linhas));
+    // Made for the rows in order, as far as a search goes.
+    const dados::DataSet &lista = *m_lista;
     const dados::Field &codigo = lista.fieldByName(QStringLiteral("CODIGO"));
     const dados::Field &titulo = lista.fieldByName(QStringLiteral("TITULO"));
-    for (int linha = 0; linha < linhas; ++linha) {
-        QString junto = codigo.textOf(lista.valueAt(linha, codigo)) + titulo.textOf(lista.valueAt(linha, titulo));
+    while (static_cast<int>(m_textos.size()) <= linha) {
+        const int n = static_cast<int>(m_textos.size());
+        QString junto = codigo.textOf(lista.valueAt(n, codigo)) + titulo.textOf(lista.valueAt(n, titulo));
         m_textos.push_back(BibliotecaClipes::maiusculas(std::move(junto)));
     }
-    m_valido = true;
+    return m_textos[static_cast<size_t>(linha)];
 }
 
 bool BuscaIncremental::procura(const QString &texto)
@@ -64,15 +61,18 @@ bool BuscaIncremental::procura(const QString &texto)
     // Moving first also ends a pending edit of the list, which is a change of its rows.
     lista.first();
     int achada = -1;
-    m_buscando = true;
     {
         const ControlesSuspensos suspensos(lista);
         if (!alvo.isEmpty() && lista.active()) {
-            if (!m_valido)
-                monta();
-            for (size_t linha = 0; linha < m_textos.size(); ++linha) {
-                if (m_textos[linha].contains(alvo)) {
-                    achada = static_cast<int>(linha);
+            if (!m_valido || m_versao != lista.viewVersion()) {
+                m_textos.clear();
+                m_versao = lista.viewVersion();
+                m_valido = true;
+            }
+            const int linhas = lista.recordCount();
+            for (int linha = 0; linha < linhas; ++linha) {
+                if (this->texto(linha).contains(alvo)) {
+                    achada = linha;
                     break;
                 }
             }
@@ -80,6 +80,5 @@ bool BuscaIncremental::procura(const QString &texto)
         if (achada > 0)
             lista.setRecNo(achada + 1);
     }
-    m_buscando = false;
     return achada >= 0;
 }

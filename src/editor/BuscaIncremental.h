@@ -18,8 +18,9 @@ class DataSet;
 //   bool achou = busca.procura(Edpesquisa->text());
 //
 // Every keystroke searches the same rows until the list changes, so the joined, upper-cased texts
-// of the list's rows (as filtered) are kept until the list reports a change of its rows, its
-// values, its filter or its query.
+// of the list's rows (as filtered) are kept, for as many rows as searches have reached, until the
+// list's view version changes (its rows, their values, its filter or its order). A reopening that
+// takes the same rows again keeps them.
 class BuscaIncremental final : public QObject
 {
     Q_OBJECT
@@ -34,10 +35,10 @@ public:
 
 private:
     void descarta();
-    void monta();
+    const QString &texto(int linha);
 
     QPointer<dados::DataSet> m_lista;
     std::vector<QString> m_textos;
+    quint64 m_versao = 0;
     bool m_valido = false;
-    bool m_buscando = false;
 };

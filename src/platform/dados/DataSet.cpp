@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace dados {
 
@@ -201,6 +202,7 @@ void DataSet::open()
 {
     if (active())
         return;
+    m_rowsTakenAgain = false;
     doOpen();
     openView();
 }
@@ -209,11 +211,14 @@ void DataSet::openView()
 {
     try {
         bindFilter();
-        rebuildView();
+        if (!retomaVista())
+            rebuildView();
     } catch (...) {
+        forgetKeptView();
         doClose();
         throw;
     }
+    forgetKeptView();
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -232,7 +237,11 @@ void DataSet::close()
         return;
     checkBrowseMode();
     m_buffer.reset();
+    if (keepsRowsWhenClosed())
+        m_vistaGuardada = { std::move(m_view), m_viewVersion, m_filterText, m_filtered, m_filterCaseInsensitive,
+            m_indexField, true };
     m_view.clear();
+    novaVersao();
     m_current = -1;
     m_bof = m_eof = true;
     doClose();
@@ -254,8 +263,11 @@ void DataSet::refresh()
             valorChave = r->valor(static_cast<size_t>(chave->index()));
     }
     const int antes = m_current;
+    m_rowsTakenAgain = false;
     doRefresh();
-    rebuildView();
+    // Rows taken again unchanged stand in the view as they stood.
+    if (!std::exchange(m_rowsTakenAgain, false))
+        rebuildView();
     int novo = viewIndexOf(id);
     if (novo < 0 && chave && valorChave.isValid())
         for (size_t i = 0; i < m_view.size(); ++i)
@@ -274,6 +286,23 @@ void DataSet::refresh()
 
 // ---- view ----
 
+bool DataSet::retomaVista()
+{
+    const bool retoma = std::exchange(m_rowsTakenAgain, false) && m_vistaGuardada.valida
+        && m_vistaGuardada.filtro == m_filterText && m_vistaGuardada.filtrado == m_filtered
+        && m_vistaGuardada.semCaixa == m_filterCaseInsensitive && m_vistaGuardada.indice == m_indexField;
+    if (!retoma)
+        return false;
+    m_view = std::move(m_vistaGuardada.linhas);
+    m_viewVersion = m_vistaGuardada.versao;
+    return true;
+}
+
+void DataSet::forgetKeptView()
+{
+    m_vistaGuardada = {};
+}
+
 void DataSet::bindFilter()
 {
     if (!m_filterExpr)
@@ -288,7 +317,7 @@ bool DataSet::passesFilter(const Registro &registro) const
     if (!m_filtered || !m_filterExpr || m_filterExpr->isEmpty())
         return true;
     return m_filterExpr->matches(
-        [&](int slot) -> const QVariant & { return registro.valor(static_cast<size_t>(slot)); },
+        [&](int slot) -> const QVariant & { return valorDoRegistro(registro, static_cast<size_t>(slot)); },
         m_filterCaseInsensitive);
 }
 
@@ -303,6 +332,7 @@ bool DataSet::indexLess(const Registro *a, const Registro *b) const
 
 void DataSet::rebuildView()
 {
+    novaVersao();
     m_view.clear();
     m_view.reserve(m_store.size());
     // Whole-number keys (ORDEM) are read once, in the same pass, and sorted as numbers; nulls first.
@@ -383,6 +413,7 @@ int DataSet::viewIndexOf(quint64 id) const
 
 void DataSet::placeInView(Registro *registro, int hintRow, int atual)
 {
+    novaVersao();
     if (atual >= 0)
         m_view.erase(m_view.begin() + atual);
     if (!passesFilter(*registro)) {
@@ -489,7 +520,17 @@ QVariant DataSet::valueOf(const Registro *registro, const Field &campo) const
         Restaura<const Registro *> guarda(m_calcRecord, registro);
         return campo.normalize(campo.computeOnRead()(campo));
     }
-    return registro->valor(static_cast<size_t>(campo.index()));
+    return valorDoRegistro(*registro, static_cast<size_t>(campo.index()));
+}
+
+const QVariant &DataSet::valorDoRegistro(const Registro &registro, size_t slot) const
+{
+    // A row whose values were never made keeps them so: reading, filtering and searching the
+    // whole list then make no values for its rows.
+    if (registro.pendente() && registro.valoresLidos().empty()
+        && registro.origem->valorAvulso(registro, slot, m_avulso))
+        return m_avulso;
+    return registro.valor(slot);
 }
 
 QVariant DataSet::valueAt(int viewRow, const Field &campo) const
@@ -631,13 +672,23 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
     }
     if (campo.dataType() == FieldType::String || campo.dataType() == FieldType::WideString)
         procurado = value.isValid() ? QVariant(value.toString()) : QVariant();
+    // A whole number (an ID) is compared straight in the cells of rows whose values are not made.
+    const bool inteiro = procurado.typeId() == QMetaType::Int && campo.fieldKind() == FieldKind::Data;
+    const qint64 alvo = inteiro ? procurado.toInt() : 0;
+    const auto slot = static_cast<size_t>(campo.index());
     for (size_t i = 0; i < m_view.size(); ++i) {
-        if (sameValue(campo, valueOf(m_view[i], campo), procurado, caseInsensitive)) {
-            m_current = static_cast<int>(i);
-            m_bof = m_eof = false;
-            scrolled();
-            return true;
+        qint64 n = 0;
+        bool nulo = false;
+        if (inteiro && m_view[i]->inteiroLido(slot, n, nulo)) {
+            if (nulo || n != alvo)
+                continue;
+        } else if (!sameValue(campo, valueOf(m_view[i], campo), procurado, caseInsensitive)) {
+            continue;
         }
+        m_current = static_cast<int>(i);
+        m_bof = m_eof = false;
+        scrolled();
+        return true;
     }
     return false;
 }
@@ -843,6 +894,7 @@ void DataSet::remove()
     m_modified = false;
     m_state = DataSetState::Browse;
     m_view.erase(m_view.begin() + m_current);
+    novaVersao();
     if (!keepsDeletedRows() || r->descartado)
         m_store.erase(std::find_if(m_store.begin(), m_store.end(), [&](const auto &p) { return p.get() == r; }));
     else
@@ -923,6 +975,7 @@ void DataSet::enableControls()
 
 void DataSet::notifyReset()
 {
+    novaVersao();
     emitReset();
 }
 

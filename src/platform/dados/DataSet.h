@@ -150,6 +150,9 @@ public:
     // none. Rows shown to views: recordCount() plus the new row while inserting.
     int currentRow() const;
     int shownRowCount() const { return displayRowCount(); }
+    // Changes whenever the rows of the view, their order or their values may have changed. A
+    // reopening that takes the same rows again under the same filter and order keeps it.
+    quint64 viewVersion() const { return m_viewVersion; }
 
     // Events.
     std::function<void(DataSet &)> onNewRecord;
@@ -187,6 +190,12 @@ protected:
     virtual void applyDelete(Registro &registro) = 0;
     // After a successful delete the back end may keep the row (change log) instead of freeing it.
     virtual bool keepsDeletedRows() const { return false; }
+    // A back end that keeps its rows while closed and may, in doOpen or doRefresh, take them again
+    // unchanged (then it calls rowsTakenAgain()): the view of the same filter is taken again too.
+    virtual bool keepsRowsWhenClosed() const { return false; }
+    void rowsTakenAgain() { m_rowsTakenAgain = true; }
+    // The back end lets the rows it kept go.
+    void forgetKeptView();
     virtual void fieldsDeclared() { }
 
     // Row store, in store order; the view is rebuilt from it.
@@ -235,6 +244,9 @@ private:
     int viewIndexOf(quint64 id) const;
     bool sameValue(const Field &field, const QVariant &a, const QVariant &b, bool caseInsensitive) const;
     QVariant valueOf(const Registro *registro, const Field &field) const;
+    const QVariant &valorDoRegistro(const Registro &registro, size_t slot) const;
+    bool retomaVista();
+    void novaVersao() { m_viewVersion = ++m_versoes; }
     void emitReset();
     void emitRow(int viewRow);
 
@@ -258,6 +270,22 @@ private:
     QString m_indexFieldName;
     int m_disableCount = 0;
     quint64 m_nextId = 1;
+    mutable QVariant m_avulso; // a value read from a row that keeps none
+    quint64 m_viewVersion = 0;
+    quint64 m_versoes = 0;
+    // The view when the dataset closed, with what it was built under.
+    struct VistaGuardada
+    {
+        std::vector<Registro *> linhas;
+        quint64 versao = 0;
+        QString filtro;
+        bool filtrado = false;
+        bool semCaixa = false;
+        int indice = -1;
+        bool valida = false;
+    };
+    VistaGuardada m_vistaGuardada;
+    bool m_rowsTakenAgain = false;
 };
 
 } // namespace dados

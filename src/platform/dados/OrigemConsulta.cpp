@@ -99,18 +99,38 @@ void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &
     leNumerosDasCelulas(registro.celulas, m_campos, m_vagas, valores);
 }
 
-void OrigemConsulta::leTextoDoCampo(const Registro &registro, size_t c, std::vector<QVariant> &valores) const
+QString OrigemConsulta::textoDoCampo(const Registro &registro, size_t c) const
 {
     const Field &f = *m_campos[c];
-    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1))
-        return;
     const char *p = m_bytes.data() + registro.celulas[m_palavras + c].inteiro;
     int n = 0;
     std::memcpy(&n, p, sizeof(int));
     QString texto = QString::fromUtf8(p + sizeof(int), n);
     if (f.dataType() == FieldType::String)
         texto = CodePage::ajusta(texto, f.size());
-    valores[static_cast<size_t>(f.index())] = QVariant(std::move(texto));
+    return texto;
+}
+
+void OrigemConsulta::leTextoDoCampo(const Registro &registro, size_t c, std::vector<QVariant> &valores) const
+{
+    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1))
+        return;
+    valores[static_cast<size_t>(m_campos[c]->index())] = QVariant(textoDoCampo(registro, c));
+}
+
+bool OrigemConsulta::valorAvulso(const Registro &registro, size_t slot, QVariant &valor) const
+{
+    const int indice = slot < m_campoDoSlot.size() ? m_campoDoSlot[slot] : -1;
+    if (indice < 0)
+        return false;
+    const auto c = static_cast<size_t>(indice);
+    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1)) {
+        valor = QVariant();
+        return true;
+    }
+    if (!numeroDaCelula(m_campos[c]->dataType(), registro.celulas[m_palavras + c], valor))
+        valor = QVariant(textoDoCampo(registro, c));
+    return true;
 }
 
 bool OrigemConsulta::leTexto(const Registro &registro, size_t slot, std::vector<QVariant> &valores) const

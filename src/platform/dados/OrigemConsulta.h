@@ -29,6 +29,7 @@ public:
     void leNumeros(const Registro &registro, std::vector<QVariant> &valores) const override;
     void decodifica(const Registro &registro, std::vector<QVariant> &valores) const override;
     bool leTexto(const Registro &registro, size_t slot, std::vector<QVariant> &valores) const override;
+    bool valorAvulso(const Registro &registro, size_t slot, QVariant &valor) const override;
     void esvazia() override;
     QByteArray tomaBytes() override { return {}; }
 
@@ -42,6 +43,7 @@ private:
     size_t porLinha() const { return m_palavras + m_campos.size(); }
     Registro *registro(size_t i) const;
     void leTextoDoCampo(const Registro &registro, size_t campo, std::vector<QVariant> &valores) const;
+    QString textoDoCampo(const Registro &registro, size_t campo) const;
     std::vector<int> m_campoDoSlot;
 
     std::vector<const Field *> m_campos;

@@ -60,11 +60,32 @@ void SqlQuery::setConnection(SqlConnection *connection)
     if (m_connection == connection)
         return;
     close();
-    if (m_connection)
+    dropRows();
+    if (m_connection) {
+        disconnect(m_connection, nullptr, this, nullptr);
         m_connection->detach(this);
+    }
     m_connection = connection;
-    if (m_connection)
+    if (m_connection) {
         m_connection->attach(this);
+        // Rows kept from a connection that closed say nothing about the next one.
+        connect(m_connection, &SqlConnection::connectedChanged, this, [this](bool conectada) {
+            if (!conectada && !active())
+                dropRows();
+        });
+    }
+}
+
+void SqlQuery::setReuseUnchangedRows(bool reuse)
+{
+    m_reuse = reuse;
+    if (!reuse && !active())
+        dropRows();
+}
+
+bool SqlQuery::keepsRowsWhenClosed() const
+{
+    return m_reuse && m_lido.valida;
 }
 
 QString SqlQuery::sqlText() const
@@ -195,6 +216,53 @@ sqlite3 *handleSqlite(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(h.data());
 }
 
+// The first column of a pragma's one row; -1 when it cannot be read (which matches no earlier read).
+qint64 pragma(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    qint64 valor = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        valor = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return valor;
+}
+
+// The SQL text with every run of blanks outside quoted text made one blank, the ends trimmed: texts
+// that differ only so are the same statement. A text with a comment stays as it is (a line break
+// ends a comment).
+QString semBrancosRepetidos(const QString &sql)
+{
+    QString r;
+    r.reserve(sql.size());
+    QChar fecha;
+    bool branco = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!fecha.isNull()) {
+            r += c;
+            if (c == fecha)
+                fecha = QChar();
+            continue;
+        }
+        const QChar seguinte = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if ((c == u'-' && seguinte == u'-') || (c == u'/' && seguinte == u'*'))
+            return sql;
+        if (c.isSpace()) {
+            branco = true;
+            continue;
+        }
+        if (branco && !r.isEmpty())
+            r += u' ';
+        branco = false;
+        if (c == u'\'' || c == u'"' || c == u'`')
+            fecha = c;
+        else if (c == u'[')
+            fecha = u']';
+        r += c;
+    }
+    return r;
+}
+
 } // namespace
 
 // Declared fields over SQLite are read straight through the C API on the driver's own handle:
@@ -206,6 +274,18 @@ bool SqlQuery::fetchSqlite()
     sqlite3 *db = handleSqlite(m_connection->database());
     if (!db)
         return false;
+    // The state of the database before the read: a commit that comes during it makes the next
+    // open read again.
+    Leitura agora;
+    if (m_reuse) {
+        agora = { true, semBrancosRepetidos(sqlText()), m_connection->database().databaseName(), db,
+            pragma(db, "PRAGMA data_version"), sqlite3_total_changes64(db), pragma(db, "PRAGMA schema_version"),
+            fieldCount() };
+        if (agora == m_lido && agora.versaoDados >= 0 && agora.versaoEsquema >= 0) {
+            rowsTakenAgain();
+            return true;
+        }
+    }
     const QByteArray sql = m_connection->translate(sqlText()).toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
@@ -245,6 +325,8 @@ bool SqlQuery::fetchSqlite()
     if (r != SQLITE_DONE)
         throw Erro(
             QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db))));
+    ++m_leituras;
+    m_lido = agora;
     return true;
 }
 
@@ -281,6 +363,7 @@ void SqlQuery::fetch()
     }
     const bool calcula = hasCalculatedFields();
     dropRows();
+    ++m_leituras;
     while (q.next()) {
         Registro &r = newRecord();
         for (const auto &[f, coluna] : mapa)
@@ -295,6 +378,8 @@ void SqlQuery::fetch()
 // The rows of a SQLite read stand in the blocks of m_origem, which frees them whole.
 void SqlQuery::dropRows()
 {
+    m_lido = {};
+    forgetKeptView();
     for (auto &r : store())
         if (r->emBloco)
             (void)r.release();
@@ -305,7 +390,8 @@ void SqlQuery::dropRows()
 
 void SqlQuery::doClose()
 {
-    dropRows();
+    if (!keepsRowsWhenClosed())
+        dropRows();
     if (m_dynamicFields) {
         fields().clear();
         m_dynamicFields = false;
