@@ -2,6 +2,7 @@
 
 #include "BancoDeTeste.h"
 #include "DataHora.h"
+#include "LeituraSqlite.h"
 #include "Localidade.h"
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
@@ -191,23 +192,15 @@ void BM_ReabrePesquisa(benchmark::State &state)
 }
 BENCHMARK(BM_ReabrePesquisa)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The same query stepped through the sqlite3 C API, every column read.
+// The same query stepped through the sqlite3 C API, every column read by its type and the texts
+// copied, as the dataset reads them.
 void BM_Sqlite3DaMesmaConsulta(benchmark::State &state)
 {
     const QByteArray banco = QFile::encodeName(bancoDeClipes());
     sqlite3 *db = nullptr;
     sqlite3_open_v2(banco.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "select * from clips order by codigo ", -1, &st, nullptr);
-        const int colunas = sqlite3_column_count(st);
-        qint64 soma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < colunas; ++c)
-                soma += sqlite3_column_bytes(st, c) + (sqlite3_column_type(st, c) == SQLITE_FLOAT ? 1 : 0);
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(soma);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::leComApiC(db, "select * from clips order by codigo "));
     sqlite3_close(db);
 }
 BENCHMARK(BM_Sqlite3DaMesmaConsulta)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -3,6 +3,8 @@
 #include "BibliotecaClipes.h"
 #include "DataSet.h"
 
+#include <algorithm>
+
 namespace {
 
 // The controls bound to a dataset are not updated while it is searched, and come back however the
@@ -42,16 +44,77 @@ void BuscaIncremental::descarta()
 
 const QString &BuscaIncremental::texto(int linha)
 {
-    // Made for the rows in order, as far as a search goes.
     const dados::DataSet &lista = *m_lista;
-    const dados::Field &codigo = lista.fieldByName(QStringLiteral("CODIGO"));
-    const dados::Field &titulo = lista.fieldByName(QStringLiteral("TITULO"));
-    while (static_cast<int>(m_textos.size()) <= linha) {
-        const int n = static_cast<int>(m_textos.size());
-        QString junto = codigo.textOf(lista.valueAt(n, codigo)) + titulo.textOf(lista.valueAt(n, titulo));
-        m_textos.push_back(BibliotecaClipes::maiusculas(std::move(junto)));
+    const quint64 id = lista.bookmarkAt(linha).id;
+    if (m_textos.empty())
+        m_base = id;
+    if (id < m_base) {
+        // A row before the first one kept: the kept ones move up.
+        const auto antes = static_cast<size_t>(m_base - id);
+        m_textos.insert(m_textos.begin(), antes, QString());
+        m_feitos.insert(m_feitos.begin(), antes, false);
+        m_base = id;
     }
-    return m_textos[static_cast<size_t>(linha)];
+    const auto i = static_cast<size_t>(id - m_base);
+    if (i >= m_textos.size()) {
+        m_textos.resize(i + 1);
+        m_feitos.resize(i + 1, false);
+    }
+    if (!m_feitos[i]) {
+        const dados::Field &codigo = lista.fieldByName(QStringLiteral("CODIGO"));
+        const dados::Field &titulo = lista.fieldByName(QStringLiteral("TITULO"));
+        m_textos[i] = BibliotecaClipes::maiusculas(
+            codigo.textOf(lista.valueAt(linha, codigo)) + titulo.textOf(lista.valueAt(linha, titulo)));
+        m_feitos[i] = true;
+    }
+    return m_textos[i];
+}
+
+namespace {
+
+// Between two rows' texts in the joined text: a match cannot span two rows unless it holds it.
+constexpr QChar kSeparador = QChar(0);
+// Rows added to the joined text before it is searched again.
+constexpr int kLote = 4096;
+
+} // namespace
+
+int BuscaIncremental::linhaNoJunto(qsizetype posicao) const
+{
+    return static_cast<int>(std::upper_bound(m_inicios.begin(), m_inicios.end(), posicao) - m_inicios.begin()) - 1;
+}
+
+int BuscaIncremental::procuraNaVista(const QString &alvo)
+{
+    const dados::DataSet &lista = *m_lista;
+    const int linhas = lista.recordCount();
+    if (alvo.contains(kSeparador)) {
+        for (int linha = 0; linha < linhas; ++linha)
+            if (texto(linha).contains(alvo))
+                return linha;
+        return -1;
+    }
+    if (m_versaoVista != lista.viewVersion()) {
+        m_junto.clear();
+        m_inicios.clear();
+        m_versaoVista = lista.viewVersion();
+    }
+    qsizetype desde = 0;
+    for (;;) {
+        const qsizetype achado = QStringView(m_junto).indexOf(alvo, desde);
+        if (achado >= 0)
+            return linhaNoJunto(achado);
+        const int feitas = static_cast<int>(m_inicios.size());
+        if (feitas >= linhas)
+            return -1;
+        // A match that starts before the new rows lies in the rows searched already.
+        desde = m_junto.size();
+        for (int linha = feitas; linha < std::min(linhas, feitas + kLote); ++linha) {
+            m_inicios.push_back(m_junto.size());
+            m_junto += texto(linha);
+            m_junto += kSeparador;
+        }
+    }
 }
 
 bool BuscaIncremental::procura(const QString &texto)
@@ -64,18 +127,16 @@ bool BuscaIncremental::procura(const QString &texto)
     {
         const ControlesSuspensos suspensos(lista);
         if (!alvo.isEmpty() && lista.active()) {
-            if (!m_valido || m_versao != lista.viewVersion()) {
+            if (!m_valido || m_versaoLinhas != lista.rowsVersion()) {
                 m_textos.clear();
-                m_versao = lista.viewVersion();
+                m_feitos.clear();
+                m_junto.clear();
+                m_inicios.clear();
+                m_versaoVista = 0;
+                m_versaoLinhas = lista.rowsVersion();
                 m_valido = true;
             }
-            const int linhas = lista.recordCount();
-            for (int linha = 0; linha < linhas; ++linha) {
-                if (this->texto(linha).contains(alvo)) {
-                    achada = linha;
-                    break;
-                }
-            }
+            achada = procuraNaVista(alvo);
         }
         if (achada > 0)
             lista.setRecNo(achada + 1);

@@ -140,6 +140,7 @@ Registro &DataSet::newRecord()
     r->seq = r->id;
     r->valores().resize(m_fields.size());
     m_store.push_back(std::move(r));
+    linhasMudaram();
     return *m_store.back();
 }
 
@@ -211,8 +212,10 @@ void DataSet::openView()
 {
     try {
         bindFilter();
-        if (!retomaVista())
+        if (!retomaVista()) {
+            linhasMudaram();
             rebuildView();
+        }
     } catch (...) {
         forgetKeptView();
         doClose();
@@ -266,8 +269,10 @@ void DataSet::refresh()
     m_rowsTakenAgain = false;
     doRefresh();
     // Rows taken again unchanged stand in the view as they stood.
-    if (!std::exchange(m_rowsTakenAgain, false))
+    if (!std::exchange(m_rowsTakenAgain, false)) {
+        linhasMudaram();
         rebuildView();
+    }
     int novo = viewIndexOf(id);
     if (novo < 0 && chave && valorChave.isValid())
         for (size_t i = 0; i < m_view.size(); ++i)
@@ -414,6 +419,7 @@ int DataSet::viewIndexOf(quint64 id) const
 void DataSet::placeInView(Registro *registro, int hintRow, int atual)
 {
     novaVersao();
+    linhasMudaram();
     if (atual >= 0)
         m_view.erase(m_view.begin() + atual);
     if (!passesFilter(*registro)) {
@@ -712,6 +718,13 @@ Bookmark DataSet::bookmark() const
     return Bookmark { m_view[static_cast<size_t>(m_current)]->id };
 }
 
+Bookmark DataSet::bookmarkAt(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= static_cast<int>(m_view.size()))
+        return {};
+    return Bookmark { m_view[static_cast<size_t>(viewRow)]->id };
+}
+
 bool DataSet::bookmarkValid(const Bookmark &marca) const
 {
     return viewIndexOf(marca.id) >= 0;
@@ -895,6 +908,7 @@ void DataSet::remove()
     m_state = DataSetState::Browse;
     m_view.erase(m_view.begin() + m_current);
     novaVersao();
+    linhasMudaram();
     if (!keepsDeletedRows() || r->descartado)
         m_store.erase(std::find_if(m_store.begin(), m_store.end(), [&](const auto &p) { return p.get() == r; }));
     else
@@ -976,6 +990,7 @@ void DataSet::enableControls()
 void DataSet::notifyReset()
 {
     novaVersao();
+    linhasMudaram();
     emitReset();
 }
 

@@ -153,6 +153,11 @@ public:
     // Changes whenever the rows of the view, their order or their values may have changed. A
     // reopening that takes the same rows again under the same filter and order keeps it.
     quint64 viewVersion() const { return m_viewVersion; }
+    // Changes whenever rows are read, added, posted or deleted; not when only the filter or the
+    // order of the view changes, nor when a reopening takes the same rows again.
+    quint64 rowsVersion() const { return m_rowsVersion; }
+    // The bookmark of a row of the view (0-based); invalid outside it.
+    Bookmark bookmarkAt(int viewRow) const;
 
     // Events.
     std::function<void(DataSet &)> onNewRecord;
@@ -210,7 +215,11 @@ protected:
         return primeiro;
     }
     // Rows numbered with takeRowIds, each with its values sized to every field or still pending.
-    void adoptStore(std::vector<RegistroPtr> rows) { m_store = std::move(rows); }
+    void adoptStore(std::vector<RegistroPtr> rows)
+    {
+        m_store = std::move(rows);
+        linhasMudaram();
+    }
     // Index field for the view's order (ClientDataSet); empty for store order.
     void setIndexField(const QString &name);
     QString indexField() const;
@@ -247,6 +256,7 @@ private:
     const QVariant &valorDoRegistro(const Registro &registro, size_t slot) const;
     bool retomaVista();
     void novaVersao() { m_viewVersion = ++m_versoes; }
+    void linhasMudaram() { m_rowsVersion = ++m_versoes; }
     void emitReset();
     void emitRow(int viewRow);
 
@@ -272,6 +282,7 @@ private:
     quint64 m_nextId = 1;
     mutable QVariant m_avulso; // a value read from a row that keeps none
     quint64 m_viewVersion = 0;
+    quint64 m_rowsVersion = 0;
     quint64 m_versoes = 0;
     // The view when the dataset closed, with what it was built under.
     struct VistaGuardada
