@@ -162,9 +162,10 @@ void TFrmPrincipal::leconfig()
         le(QStringLiteral("Parametros_Codec"));
     });
     QString storage;
-    passo([&storage] {
+    passo([this, &storage] {
         storage = le(QStringLiteral("storage"));
         dir_storage = caminhoLocal(storage);
+        m_storageConfigurado = storage.isEmpty() ? QString() : dir_storage;
     });
     // The default is joined to the stored text as it is, before the next step can replace it.
     passo([&storage] {

@@ -415,6 +415,36 @@ TEST_F(Banco, MuitasLinhasLidasSobDemandaEntreAberturas)
     EXPECT_EQ(valorNoBanco("select count(*) from clips"), "9002");
 }
 
+// Several rows deleted in one batch without moving: a delete that fails (the row was deleted by
+// another program meanwhile) ends the batch, and the rows deleted before it stay deleted.
+TEST_F(Banco, ApagaVariasNumLoteEUmaFalhaGuardaAsAnteriores)
+{
+    int aposApagar = 0, rolagens = 0;
+    clips.afterDelete = [&](DataSet &) { ++aposApagar; };
+    clips.open();
+    ASSERT_TRUE(clips.locate("CODIGO", "00000003"));
+    clips.afterScroll = [&](DataSet &) { ++rolagens; };
+    const std::vector<dados::Bookmark> marcas { clips.bookmarkAt(0), clips.bookmarkAt(1) };
+    sqlite3 *outro = nullptr;
+    ASSERT_EQ(sqlite3_open(caminho.toUtf8().constData(), &outro), SQLITE_OK);
+    sql(outro, "DELETE FROM clips WHERE CODIGO = '00000002'");
+    sqlite3_close(outro);
+
+    EXPECT_THROW(clips.removeRows(marcas), Erro);
+    EXPECT_EQ(valorNoBanco("select group_concat(CODIGO) from clips"), "00000003");
+    ASSERT_EQ(clips.recordCount(), 2);
+    EXPECT_EQ(clips.valueAt(0, clips.fieldByName("CODIGO")).toString(), "00000002");
+    EXPECT_EQ(clips.fieldByName("CODIGO").asString(), "00000003") << "the current row stays";
+    EXPECT_EQ(aposApagar, 1);
+    EXPECT_EQ(rolagens, 1);
+
+    clips.refresh();
+    EXPECT_EQ(clips.removeRows({ clips.bookmarkAt(0) }), 1);
+    EXPECT_EQ(valorNoBanco("select count(*) from clips"), "0");
+    EXPECT_TRUE(clips.isEmpty());
+    EXPECT_EQ(clips.removeRows({ dados::Bookmark { 12345 } }), 0);
+}
+
 // A query that reuses its rows reads again only when the database changed: another connection
 // committed, this connection wrote (through any query or statement), or the text of the query is
 // another one. Each case ends with what a fresh read gives.

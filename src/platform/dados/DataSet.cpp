@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <utility>
 
 namespace dados {
@@ -921,6 +922,74 @@ void DataSet::remove()
     if (afterDelete)
         afterDelete(*this);
     scrolled();
+}
+
+int DataSet::removeRows(const std::vector<Bookmark> &rows)
+{
+    if (m_state == DataSetState::Insert)
+        cancel();
+    checkBrowseMode();
+    if (!active())
+        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+    std::vector<quint64> ids;
+    ids.reserve(rows.size());
+    for (const Bookmark &b : rows)
+        ids.push_back(b.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<Registro *> alvos;
+    for (Registro *r : m_view)
+        if (std::binary_search(ids.begin(), ids.end(), r->id))
+            alvos.push_back(r);
+    if (alvos.empty())
+        return 0;
+
+    size_t feitos = 0;
+    std::exception_ptr falha;
+    beginBatch();
+    try {
+        for (Registro *r : alvos) {
+            applyDelete(*r);
+            ++feitos;
+        }
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    try {
+        endBatch();
+    } catch (...) {
+        // Nothing of the batch was kept.
+        feitos = 0;
+        if (!falha)
+            falha = std::current_exception();
+    }
+    if (feitos > 0) {
+        std::vector<Registro *> apagados(alvos.begin(), alvos.begin() + static_cast<std::ptrdiff_t>(feitos));
+        std::sort(apagados.begin(), apagados.end());
+        const auto apagado = [&](const Registro *r) { return std::binary_search(apagados.begin(), apagados.end(), r); };
+        // The current row, or the one after it when it went, is the one after the rows that stay before it.
+        int antes = 0;
+        for (int i = 0; i < m_current && i < static_cast<int>(m_view.size()); ++i)
+            if (!apagado(m_view[static_cast<size_t>(i)]))
+                ++antes;
+        std::erase_if(m_view, [&](const Registro *r) { return apagado(r); });
+        for (Registro *r : apagados)
+            if (keepsDeletedRows() && !r->descartado)
+                r->apagado = true;
+        std::erase_if(
+            m_store, [&](const RegistroPtr &p) { return apagado(p.get()) && (!keepsDeletedRows() || p->descartado); });
+        const int n = static_cast<int>(m_view.size());
+        m_current = n == 0 ? -1 : std::min(antes, n - 1);
+        m_bof = m_eof = m_view.empty();
+        novaVersao();
+        linhasMudaram();
+        emitReset();
+        if (afterDelete)
+            afterDelete(*this);
+        scrolled();
+    }
+    if (falha)
+        std::rethrow_exception(falha);
+    return static_cast<int>(feitos);
 }
 
 // ---- filter ----

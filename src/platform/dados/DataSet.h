@@ -123,6 +123,12 @@ public:
     void cancel();
     // Deletes the current row (nothing on an empty view); the next row becomes current.
     void remove();
+    // Deletes the given rows of the view (others are passed over) through the back end, each as
+    // remove() does, without moving through them: the back end's deletes form one batch, the view is
+    // passed once, and afterDelete and afterScroll come once at the end when any row went; the
+    // current row stays when it is not among them. A failing delete ends the batch: the rows deleted
+    // before it stay deleted and the failure is thrown. The rows deleted.
+    int removeRows(const std::vector<Bookmark> &rows);
     // Some field of the row being edited or inserted was set.
     bool modified() const { return m_modified; }
     // Posts changed fields, cancels an edit without changes; nothing in browse state.
@@ -193,6 +199,11 @@ protected:
     // registro still holds the values read; novos are the values to write.
     virtual void applyUpdate(Registro &registro, const std::vector<QVariant> &novos) = 0;
     virtual void applyDelete(Registro &registro) = 0;
+    // Around a batch of applyDelete calls: the back end may write them as one (a transaction).
+    // endBatch keeps what the batch wrote, also after a failed delete; a failure it throws means
+    // none of the batch was kept.
+    virtual void beginBatch() { }
+    virtual void endBatch() { }
     // After a successful delete the back end may keep the row (change log) instead of freeing it.
     virtual bool keepsDeletedRows() const { return false; }
     // A back end that keeps its rows while closed and may, in doOpen or doRefresh, take them again

@@ -17,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace dados {
 
@@ -506,14 +508,49 @@ void SqlQuery::applyUpdate(Registro &registro, const std::vector<QVariant> &novo
         throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
 }
 
+QString SqlQuery::sqlDelete() const
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+        .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, keyField()->fieldName()));
+}
+
+void SqlQuery::beginBatch()
+{
+    auto apaga = std::make_unique<QSqlQuery>(m_connection->database());
+    const QString sql = sqlDelete();
+    if (!apaga->prepare(sql))
+        throw Erro(QStringLiteral("Erro no SQL: %1\n%2").arg(apaga->lastError().text(), sql));
+    // Inside a transaction of someone else's the deletes are part of it.
+    m_transacaoDoLote = m_connection->database().transaction();
+    m_apagaDoLote = std::move(apaga);
+}
+
+void SqlQuery::endBatch()
+{
+    m_apagaDoLote.reset();
+    if (!std::exchange(m_transacaoDoLote, false))
+        return;
+    QSqlDatabase db = m_connection->database();
+    if (!db.commit()) {
+        const QString motivo = db.lastError().text();
+        db.rollback();
+        throw Erro(QStringLiteral("%1: as exclusões não foram gravadas: %2").arg(objectName(), motivo));
+    }
+}
+
 void SqlQuery::applyDelete(Registro &registro)
 {
     const Field *chave = keyField();
-    QSqlQuery q(m_connection->database());
-    executa(q,
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-            .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, chave->fieldName())),
-        { paraBanco(*m_connection, *chave, registro.valores()[static_cast<size_t>(chave->index())]) });
+    const QVariant valor = paraBanco(*m_connection, *chave, registro.valor(static_cast<size_t>(chave->index())));
+    std::optional<QSqlQuery> avulsa;
+    if (m_apagaDoLote) {
+        m_apagaDoLote->bindValue(0, valor);
+        if (!m_apagaDoLote->exec())
+            throw Erro(QStringLiteral("Erro no banco de dados: %1").arg(m_apagaDoLote->lastError().text()));
+    } else {
+        executa(avulsa.emplace(m_connection->database()), sqlDelete(), { valor });
+    }
+    const QSqlQuery &q = m_apagaDoLote ? *m_apagaDoLote : *avulsa;
     if (q.numRowsAffected() == 0)
         throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QSqlQuery;
+
 namespace dados {
 
 class OrigemConsulta;
@@ -80,6 +82,8 @@ protected:
     void applyUpdate(Registro &registro, const std::vector<QVariant> &antigos) override;
     void applyDelete(Registro &registro) override;
     bool keepsRowsWhenClosed() const override;
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     void fetch();
@@ -88,6 +92,7 @@ private:
     QString table() const;
     const Field *keyField() const;
     void reread(Registro &registro);
+    QString sqlDelete() const;
 
     SqlConnection *m_connection = nullptr;
     QStringList m_sql;
@@ -109,6 +114,9 @@ private:
     };
     Leitura m_lido;
     bool m_reuse = false;
+    // A batch of deletes: one transaction of this query, one prepared DELETE.
+    bool m_transacaoDoLote = false;
+    std::unique_ptr<QSqlQuery> m_apagaDoLote;
     quint64 m_leituras = 0;
 };
 
