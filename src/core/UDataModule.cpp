@@ -137,6 +137,8 @@ TDM::TDM(QObject *parent)
     // the same rows, which are then taken again.
     Sql_Clips.setReuseUnchangedRows(true);
     sql_clips_pesquisa.setReuseUnchangedRows(true);
+    // Both read the whole catalogue at the first show: the search list stands on the clips' read.
+    sql_clips_pesquisa.setRowsSource(&Sql_Clips);
 
     declaraCampos();
     ligaEventos();

@@ -583,6 +583,51 @@ TEST_F(Reaproveita, OutraConexaoOuOutroArquivoLeDeNovo)
     EXPECT_EQ(clips.fieldByName("TITULO").asString(), "DA COPIA");
 }
 
+// The search list stands its rows on the clips' read while that read is what the database holds;
+// each one's later reads are its own, and a new read of one leaves the other's rows as they were.
+TEST_F(Reaproveita, ConsultaQueTomaAsLinhasDeOutraLeituraNaoLeEContinuaCerta)
+{
+    SqlQuery pesquisa;
+    pesquisa.setConnection(&conexao);
+    defineClips(pesquisa);
+    // Rows nobody makes values for: they read their cells each time.
+    pesquisa.onCalcFields = nullptr;
+    pesquisa.setReuseUnchangedRows(true);
+    pesquisa.setRowsSource(&clips);
+    clips.open();
+    pesquisa.open();
+    EXPECT_EQ(pesquisa.reads(), 0u);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+
+    // The clips are read again after another program's change: the search list keeps what it
+    // showed until it is read again itself.
+    const QStringList antes = codigos(pesquisa);
+    sql(outro, "UPDATE clips SET TITULO = 'TROCADO' WHERE CODIGO = '00000001'");
+    sql(outro, "INSERT INTO clips (CODIGO, TITULO) VALUES ('00000000', 'NOVO')");
+    clips.refresh();
+    EXPECT_EQ(codigos(clips), lidoAgora());
+    EXPECT_EQ(codigos(pesquisa), antes);
+    reabre(pesquisa);
+    EXPECT_EQ(pesquisa.reads(), 0u) << "it stands on the clips' new read";
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+
+    // With other fields, or after this connection wrote, the rows are read.
+    SqlQuery outraPesquisa;
+    outraPesquisa.setConnection(&conexao);
+    outraPesquisa.addField("ID", FieldType::AutoInc);
+    outraPesquisa.addField("CODIGO", FieldType::WideString, 25);
+    outraPesquisa.addField("TITULO", FieldType::WideString, 50);
+    outraPesquisa.sql() = clips.sql();
+    outraPesquisa.setReuseUnchangedRows(true);
+    outraPesquisa.setRowsSource(&clips);
+    outraPesquisa.open();
+    EXPECT_EQ(outraPesquisa.reads(), 1u);
+    SqlQuery::execute(conexao, "DELETE FROM clips WHERE CODIGO = '00000003'");
+    reabre(pesquisa);
+    EXPECT_EQ(pesquisa.reads(), 1u);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+}
+
 // Texts that differ only in runs of blanks outside quoted text are one statement; anything else is
 // read again.
 struct CasoDeTexto

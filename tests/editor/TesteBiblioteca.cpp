@@ -300,7 +300,7 @@ protected:
 TEST_P(AcoesDaLista, LeOBancoSoQuandoMudouEDaAsLinhasDeUmaLeituraNova)
 {
     const AcaoDaLista &acao = GetParam();
-    EXPECT_EQ(pesquisa().reads(), 1u) << "the first show reads the list once";
+    EXPECT_EQ(DM->Sql_Clips.reads() + pesquisa().reads(), 1u) << "the first show reads the clips once";
     janela->TabTipos->setCurrentIndex(acao.tipo ? 2 : 0); // CH
     acao.executa(*janela);
     const quint64 leituras = pesquisa().reads();

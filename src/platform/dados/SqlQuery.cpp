@@ -280,13 +280,20 @@ bool SqlQuery::fetchSqlite()
     // open read again.
     Leitura agora;
     if (m_reuse) {
+        QString campos;
+        for (const Field *f : dataFields())
+            campos
+                += QStringLiteral("%1:%2:%3;").arg(f->fieldName()).arg(static_cast<int>(f->dataType())).arg(f->size());
         agora = { true, semBrancosRepetidos(sqlText()), m_connection->database().databaseName(), db,
             pragma(db, "PRAGMA data_version"), sqlite3_total_changes64(db), pragma(db, "PRAGMA schema_version"),
-            fieldCount() };
-        if (agora == m_lido && agora.versaoDados >= 0 && agora.versaoEsquema >= 0) {
+            campos };
+        const bool conhecido = agora.versaoDados >= 0 && agora.versaoEsquema >= 0;
+        if (conhecido && agora == m_lido) {
             rowsTakenAgain();
             return true;
         }
+        if (conhecido && tomaLinhasDaFonte(agora))
+            return true;
     }
     const QByteArray sql = m_connection->translate(sqlText()).toUtf8();
     sqlite3_stmt *st = nullptr;
@@ -328,6 +335,26 @@ bool SqlQuery::fetchSqlite()
         throw Erro(
             QStringLiteral("%1: erro ao ler a consulta: %2").arg(objectName(), QString::fromUtf8(sqlite3_errmsg(db))));
     ++m_leituras;
+    m_lido = agora;
+    return true;
+}
+
+bool SqlQuery::tomaLinhasDaFonte(const Leitura &agora)
+{
+    if (!m_fonte || m_fonte == this || !m_fonte->m_origem || !(m_fonte->m_lido == agora))
+        return false;
+    dropRows();
+    if (!m_origem)
+        m_origem = std::make_unique<OrigemConsulta>();
+    m_origem->compartilha(dataFields(), static_cast<size_t>(fieldCount()), *m_fonte->m_origem);
+    const bool calcula = hasCalculatedFields();
+    while (Registro *r = m_origem->proximoCompartilhado()) {
+        RegistroPtr novo(r);
+        novo->id = novo->seq = takeRowIds(1);
+        store().push_back(std::move(novo));
+        if (calcula)
+            calculate(*r);
+    }
     m_lido = agora;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -68,6 +69,10 @@ public:
     // depends on more than the stored rows (the time of day, random values) must read again.
     void setReuseUnchangedRows(bool reuse);
     bool reuseUnchangedRows() const { return m_reuse; }
+    // Another query (on the same connection, reusing its rows too) whose last read this one may
+    // stand its rows on, without reading, when that read is of the same SQL text, the same data
+    // fields and a database unchanged since, as a reuse of its own would require.
+    void setRowsSource(SqlQuery *source) { m_fonte = source; }
     // How many times the rows were read from the database (and not taken again).
     quint64 reads() const { return m_leituras; }
 
@@ -109,11 +114,13 @@ private:
         qint64 versaoDados = 0;
         qint64 mudancas = 0;
         qint64 versaoEsquema = 0;
-        int campos = 0;
+        QString campos; // the data fields' names, kinds and sizes
         bool operator==(const Leitura &) const = default;
     };
     Leitura m_lido;
     bool m_reuse = false;
+    QPointer<SqlQuery> m_fonte;
+    bool tomaLinhasDaFonte(const Leitura &agora);
     // A batch of deletes: one transaction of this query, one prepared DELETE.
     bool m_transacaoDoLote = false;
     std::unique_ptr<QSqlQuery> m_apagaDoLote;
