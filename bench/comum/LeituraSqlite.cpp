@@ -53,6 +53,21 @@ std::int64_t leComApiC(sqlite3 *db, const char *sql)
     return linhas;
 }
 
+QString sqlDeClipes(int clipes, int presentes, const QString &pastaMidia)
+{
+    return QStringLiteral(
+        "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+        "insert into clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, ARQUIVO, CLIENTE, INFO, GRAFICO, DETALHE, FORMATO, "
+        "DATA, VALIDADE) select printf('%08d', i), case i % 6 when 0 then 'CH' when 1 then 'CP' when 2 then 'PT' "
+        "when 3 then 'VH' when 4 then 'CC' else 'ST' end, 'TÍTULO DO CLIPE ' || i, 1.5, 15 + i % 45, "
+        "case when i < %2 then '%3/' else '/home/storage/clips/' end || printf('%08d', i) || '.mp4', "
+        "'CLIENTE ' || (i % 37), 'info ' || i, 'CG NÃO VINCULADO', 'detalhe do clipe ' || i, 'HD', "
+        "'2024-03-05 00:00:00', 0 from n")
+        .arg(clipes - 1)
+        .arg(presentes)
+        .arg(pastaMidia);
+}
+
 double medianaMs(const std::function<void()> &f, int vezes)
 {
     std::vector<double> ms;

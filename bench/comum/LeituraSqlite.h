@@ -14,6 +14,11 @@ namespace bench {
 // as numbers, texts copied into one buffer kept between calls. The rows read.
 std::int64_t leComApiC(sqlite3 *db, const char *sql);
 
+// The SQL that adds a station's library to the clips table: clips numbered from 0, in code order,
+// over the six default types, those below `presentes` with their file in pastaMidia (as
+// "<code>.mp4"), the others naming files under a folder that does not exist.
+QString sqlDeClipes(int clipes, int presentes = 0, const QString &pastaMidia = QString());
+
 // Milliseconds of f, the median of several runs.
 double medianaMs(const std::function<void()> &f, int vezes = 5);
 

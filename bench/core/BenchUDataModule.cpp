@@ -184,11 +184,19 @@ void BM_ReabrePesquisa(benchmark::State &state)
     dm.FDConnection1.setConnected(true);
     dm.sql_tipos.open();
     dm.sql_clips_pesquisa.open();
+    // Another program's commit before each reopening: over an unchanged database the rows would be
+    // taken again without a read.
+    BancoDeTeste outro(banco);
+    int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        outro.executa(QStringLiteral("update clips set INFO = '%1' where ID = 1").arg(++n));
+        state.ResumeTiming();
         dm.sql_clips_pesquisa.close();
         dm.sql_clips_pesquisa.open();
     }
     state.counters["linhas"] = dm.sql_clips_pesquisa.recordCount();
+    state.counters["leituras"] = static_cast<double>(dm.sql_clips_pesquisa.reads());
 }
 BENCHMARK(BM_ReabrePesquisa)->Unit(benchmark::kMillisecond)->MinTime(2);
 

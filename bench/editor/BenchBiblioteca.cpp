@@ -61,18 +61,7 @@ void criaBanco(const QString &caminho, int clipes, int presentes)
     BancoDeTeste::cria(caminho);
     if (clipes == 0)
         return;
-    BancoDeTeste(caminho).executa(
-        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
-                       "insert into clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, ARQUIVO, CLIENTE, INFO, GRAFICO, "
-                       "DETALHE, FORMATO, DATA, VALIDADE) select printf('%08d', i), "
-                       "case i % 6 when 0 then 'CH' when 1 then 'CP' when 2 then 'PT' when 3 then 'VH' when 4 then "
-                       "'CC' else 'ST' end, 'TÍTULO DO CLIPE ' || i, 1.5, 15 + i % 45, "
-                       "case when i < %2 then '%3/' else '/home/storage/clips/' end || printf('%08d', i) || '.mp4', "
-                       "'CLIENTE ' || (i % 37), 'info ' || i, 'CG NÃO VINCULADO', 'detalhe do clipe ' || i, 'HD', "
-                       "'2024-03-05 00:00:00', 0 from n")
-            .arg(clipes - 1)
-            .arg(presentes)
-            .arg(pastaMidia()));
+    BancoDeTeste(caminho).executa(bench::sqlDeClipes(clipes, presentes, pastaMidia()));
 }
 
 // A program folder with its database.
@@ -138,18 +127,34 @@ TFrmPrincipal &janela()
 
 using Relogio = std::chrono::steady_clock;
 
+// One read of the search query through the C API, on a connection of its own kept for the run.
+double baseApiC()
+{
+    static sqlite3 *db = [] {
+        sqlite3 *d = nullptr;
+        sqlite3_open_v2(QFile::encodeName(
+                            programa(QStringLiteral("biblioteca"), kClipes, kPresentes) + QStringLiteral("/kantro.mdb"))
+                            .constData(),
+            &d, SQLITE_OPEN_READONLY, nullptr);
+        return d;
+    }();
+    return bench::medianaMs([] { bench::leComApiC(db, kConsulta); }, 1);
+}
+
 // Times acao (and the events it leaves, painting included) once per iteration after preparo, which
-// is not timed. The counters: "ms" per action, "leituras" of the search list per action, and
-// "razao" to the baseline when one is given.
-void mede(
-    benchmark::State &state, const std::function<void()> &preparo, const std::function<void()> &acao, double baseMs = 0)
+// is not timed. The counters: "ms" per action, "leituras" of the search list per action, and,
+// with comBase, "razao" to the C API's reads made (untimed) beside the same iterations.
+void mede(benchmark::State &state, const std::function<void()> &preparo, const std::function<void()> &acao,
+    bool comBase = false)
 {
     janela();
-    double total = 0;
+    double total = 0, base = 0;
     const quint64 leituras = DM->sql_clips_pesquisa.reads();
     quint64 leiturasPreparo = 0;
     for (auto _ : state) {
         const quint64 antes = DM->sql_clips_pesquisa.reads();
+        if (comBase)
+            base += baseApiC();
         preparo();
         QCoreApplication::processEvents();
         leiturasPreparo += DM->sql_clips_pesquisa.reads() - antes;
@@ -163,9 +168,9 @@ void mede(
     const double n = static_cast<double>(state.iterations());
     state.counters["ms"] = total * 1000 / n;
     state.counters["leituras"] = static_cast<double>(DM->sql_clips_pesquisa.reads() - leituras - leiturasPreparo) / n;
-    if (baseMs > 0) {
-        state.counters["base_ms"] = baseMs;
-        state.counters["razao"] = total * 1000 / n / baseMs;
+    if (comBase) {
+        state.counters["base_ms"] = base / n;
+        state.counters["razao"] = total * 1000 / base;
     }
 }
 
@@ -277,26 +282,11 @@ void outroProgramaMuda()
     sqlite3_exec(outro, sql.constData(), nullptr, nullptr, nullptr);
 }
 
-double baseApiC()
-{
-    static const double ms = [] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(
-                            programa(QStringLiteral("biblioteca"), kClipes, kPresentes) + QStringLiteral("/kantro.mdb"))
-                            .constData(),
-            &db, SQLITE_OPEN_READONLY, nullptr);
-        const double m = bench::medianaMs([db] { bench::leComApiC(db, kConsulta); }, 7);
-        sqlite3_close(db);
-        return m;
-    }();
-    return ms;
-}
-
 // After another program's commit the search list is read again: against the C API's read.
 void BM_ReleituraAposMudanca(benchmark::State &state, void (*acao)())
 {
     janela();
-    mede(state, outroProgramaMuda, acao, baseApiC());
+    mede(state, outroProgramaMuda, acao, true);
 }
 BENCHMARK_CAPTURE(BM_ReleituraAposMudanca, CliqueNaPesquisa, cliqueNaPesquisa)
     ->Unit(benchmark::kMillisecond)
