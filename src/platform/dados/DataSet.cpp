@@ -926,8 +926,6 @@ void DataSet::remove()
 
 int DataSet::removeRows(const std::vector<Bookmark> &rows)
 {
-    if (m_state == DataSetState::Insert)
-        cancel();
     checkBrowseMode();
     if (!active())
         throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
