@@ -282,6 +282,16 @@ void outroProgramaMuda()
     sqlite3_exec(outro, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+// The first keystroke after a read that another program's change made real: the texts of the rows
+// are made again as the search reaches them.
+void mudaECliqueNaPesquisa()
+{
+    outroProgramaMuda();
+    cliqueNaPesquisa();
+}
+GRELHIX_TECLA(AposReleituraComMudanca_Ausente, mudaECliqueNaPesquisa, kAusente);
+GRELHIX_TECLA(AposReleituraComMudanca_PrimeiraLetra, mudaECliqueNaPesquisa, QStringLiteral("T"));
+
 // After another program's commit the search list is read again: against the C API's read.
 void BM_ReleituraAposMudanca(benchmark::State &state, void (*acao)())
 {
