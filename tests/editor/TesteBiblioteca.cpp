@@ -188,6 +188,23 @@ TEST_F(Biblioteca, PesquisaIncrementalVeAListaComoEstaAgora)
     EXPECT_EQ(codigoAtual(), QStringLiteral("PT000009"));
 }
 
+// The rows' texts are searched one after the other: text that only the end of one row and the start
+// of the next would form is no match, whether the search reaches the rows for the first time or
+// searches them again.
+TEST_F(Biblioteca, PesquisaIncrementalNaoJuntaDuasLinhas)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        for (const QString &texto : { QStringLiteral("OFERTACH000200"), QStringLiteral("AVILACP") }) {
+            janela->Edpesquisa->setText(texto);
+            EXPECT_EQ(pesquisa().recNo(), 1) << texto.toStdString();
+            EXPECT_EQ(coresDaCaixa(), kNaoAchou) << texto.toStdString();
+        }
+        janela->Edpesquisa->setText(QStringLiteral("ESPECIAL"));
+        EXPECT_EQ(codigoAtual(), QStringLiteral("CP000001"));
+    }
+}
+
 TEST_F(Biblioteca, DigitadoViraMaiusculaEAchaAoDigitar)
 {
     digita(QStringLiteral("lojas"));
