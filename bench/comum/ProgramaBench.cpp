@@ -7,7 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-int executaBenchmarksComJanelas(int argc, char **argv, const QString &pasta, const std::function<void()> &antesDoFim)
+int executaBenchmarksComJanelas(int argc, char **argv, const QString &pasta, const std::function<void()> &preparo,
+    const std::function<void()> &antesDoFim)
 {
     qputenv("HOME", QFile::encodeName(pasta));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta + QStringLiteral("/config")));
@@ -17,6 +18,8 @@ int executaBenchmarksComJanelas(int argc, char **argv, const QString &pasta, con
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta + QStringLiteral("/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, pasta + QStringLiteral("/config"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (preparo)
+        preparo();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

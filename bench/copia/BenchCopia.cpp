@@ -173,7 +173,7 @@ BENCHMARK(BM_CopiaDaAbaContraCp)
 
 int main(int argc, char **argv)
 {
-    return executaBenchmarksComJanelas(argc, argv, pasta().path(), [] {
+    return executaBenchmarksComJanelas(argc, argv, pasta().path(), {}, [] {
         janelaPrincipal.reset();
         dm.reset();
     });

@@ -2,6 +2,7 @@
 
 #include "BancoDeTeste.h"
 #include "DataHora.h"
+#include "LeituraSqlite.h"
 #include "Localidade.h"
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
@@ -183,31 +184,31 @@ void BM_ReabrePesquisa(benchmark::State &state)
     dm.FDConnection1.setConnected(true);
     dm.sql_tipos.open();
     dm.sql_clips_pesquisa.open();
+    // Another program's commit before each reopening: over an unchanged database the rows would be
+    // taken again without a read.
+    BancoDeTeste outro(banco);
+    int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        outro.executa(QStringLiteral("update clips set INFO = '%1' where ID = 1").arg(++n));
+        state.ResumeTiming();
         dm.sql_clips_pesquisa.close();
         dm.sql_clips_pesquisa.open();
     }
     state.counters["linhas"] = dm.sql_clips_pesquisa.recordCount();
+    state.counters["leituras"] = static_cast<double>(dm.sql_clips_pesquisa.reads());
 }
 BENCHMARK(BM_ReabrePesquisa)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The same query stepped through the sqlite3 C API, every column read.
+// The same query stepped through the sqlite3 C API, every column read by its type and the texts
+// copied, as the dataset reads them.
 void BM_Sqlite3DaMesmaConsulta(benchmark::State &state)
 {
     const QByteArray banco = QFile::encodeName(bancoDeClipes());
     sqlite3 *db = nullptr;
     sqlite3_open_v2(banco.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "select * from clips order by codigo ", -1, &st, nullptr);
-        const int colunas = sqlite3_column_count(st);
-        qint64 soma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < colunas; ++c)
-                soma += sqlite3_column_bytes(st, c) + (sqlite3_column_type(st, c) == SQLITE_FLOAT ? 1 : 0);
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(soma);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::leComApiC(db, "select * from clips order by codigo "));
     sqlite3_close(db);
 }
 BENCHMARK(BM_Sqlite3DaMesmaConsulta)->Unit(benchmark::kMillisecond)->MinTime(2);

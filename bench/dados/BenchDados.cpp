@@ -7,6 +7,7 @@
 #include "ClientDataSet.h"
 #include "DataHora.h"
 #include "FilterExpression.h"
+#include "LeituraSqlite.h"
 #include "SqlConnection.h"
 #include "SqlQuery.h"
 
@@ -76,24 +77,13 @@ QString bancoClips()
     return caminho;
 }
 
+// Every column read by its type and the texts copied, as the dataset reads them.
 void AbreClips_Sqlite3(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(bancoClips().toUtf8().constData(), &db);
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "select * from clips order by codigo", -1, &st, nullptr);
-        qint64 soma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c) {
-                const unsigned char *t = sqlite3_column_text(st, c);
-                soma += t ? sqlite3_column_bytes(st, c) : 0;
-            }
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(soma);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::leComApiC(db, "select * from clips order by codigo"));
     sqlite3_close(db);
 }
 BENCHMARK(AbreClips_Sqlite3)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "DialogosGravador.h"
 #include "ExportaPdf.h"
 #include "ListaArquivos.h"
+#include "ProgramaBench.h"
 #include "Relatorio.h"
 #include "UDataModule.h"
 #include "UFrmPrincipal.h"
@@ -17,16 +18,14 @@
 #include "funcoes.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -274,24 +273,14 @@ BENCHMARK(BM_PdfDoLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
-    // Home, settings and the program folder live in a folder of their own for the run.
-    qputenv("HOME", QFile::encodeName(pasta().path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta().path() + QStringLiteral("/config")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta().path() + QStringLiteral("/config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, pasta().path() + QStringLiteral("/config"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // Message boxes answer with their first button (Sim) without opening.
-    ui::instalaDialogos(std::make_unique<ui::DialogosGravador>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The windows and the data module go before the application does.
-    delete FrmRelatorio;
-    janelaPrincipal.reset();
-    dm.reset();
-    banco.reset();
-    return 0;
+    return executaBenchmarksComJanelas(
+        argc, argv, pasta().path(), [] { ui::instalaDialogos(std::make_unique<ui::DialogosGravador>()); },
+        [] {
+            // The windows and the data module go before the application does.
+            delete FrmRelatorio;
+            janelaPrincipal.reset();
+            dm.reset();
+            banco.reset();
+        });
 }

@@ -144,6 +144,12 @@ TDM::TDM(QObject *parent)
     auto &pesquisa = sql_clips_pesquisa.updateOptions();
     pesquisa.updateChangedFields = false;
     pesquisa.refreshMode = SqlQuery::RefreshMode::Manual;
+    // Both are read again at every move of the clip: a database that nobody changed meanwhile gives
+    // the same rows, which are then taken again.
+    Sql_Clips.setReuseUnchangedRows(true);
+    sql_clips_pesquisa.setReuseUnchangedRows(true);
+    // Both read the whole catalogue at the first show: the search list stands on the clips' read.
+    sql_clips_pesquisa.setRowsSource(&Sql_Clips);
 
     declaraCampos();
     ligaEventos();
@@ -168,8 +174,13 @@ TDM::~TDM()
 void TDM::declaraCampos()
 {
     declaraCamposDoClipe(Sql_Clips);
-    Sql_Clips.addField(QStringLiteral("Cliente_info"), FieldType::WideString, 20, FieldKind::Calculated);
-    Sql_Clips.addField(QStringLiteral("Duracao"), FieldType::String, 20, FieldKind::Calculated);
+    // Computed when read, as the search list's: opening the whole catalogue makes no text for rows
+    // that nobody looks at.
+    const auto doClipe = [this](const Field &campo) { return Sql_ClipsCalcFields(campo); };
+    Sql_Clips.addField(QStringLiteral("Cliente_info"), FieldType::WideString, 20, FieldKind::Calculated)
+        .setComputeOnRead(doClipe);
+    Sql_Clips.addField(QStringLiteral("Duracao"), FieldType::String, 20, FieldKind::Calculated)
+        .setComputeOnRead(doClipe);
     declaraDataEValidade(Sql_Clips);
 
     declaraCamposDoClipe(sql_clips_pesquisa);
@@ -235,7 +246,6 @@ void TDM::ligaEventos()
 {
     Sql_Clips.onNewRecord = [this](DataSet &ds) { Sql_ClipsNewRecord(ds); };
     Sql_Clips.onPostError = [this](DataSet &ds, const Erro &e) { return Sql_ClipsPostError(ds, e); };
-    Sql_Clips.onCalcFields = [this](DataSet &ds) { Sql_ClipsCalcFields(ds); };
     Sql_Clips.afterPost = [this](DataSet &ds) { Sql_ClipsAfterPost(ds); };
     Sql_Clips.afterScroll = [this](DataSet &ds) { Sql_ClipsAfterScroll(ds); };
     Sql_Clips.afterRefresh = [this](DataSet &ds) { Sql_ClipsAfterRefresh(ds); };
@@ -295,12 +305,13 @@ dados::PostErrorAction TDM::Sql_ClipsPostError(DataSet &DataSet, const Erro &E)
     return dados::PostErrorAction::Abort;
 }
 
-void TDM::Sql_ClipsCalcFields(DataSet &DataSet)
+QVariant TDM::Sql_ClipsCalcFields(const Field &Field)
 {
-    const QString cliente = DataSet.fieldByName(QStringLiteral("CLIENTE")).asString();
-    DataSet.fieldByName(QStringLiteral("Cliente_info"))
-        .setAsString(cliente.isEmpty() ? QStringLiteral(" LOCAL ") : cliente);
-    DataSet.fieldByName(QStringLiteral("Duracao")).setAsString(duracaoDoClipe(DataSet));
+    const DataSet &ds = Field.dataSet();
+    if (Field.fieldName() == QLatin1String("Duracao"))
+        return duracaoDoClipe(ds);
+    const QString cliente = ds.fieldByName(QStringLiteral("CLIENTE")).asString();
+    return cliente.isEmpty() ? QStringLiteral(" LOCAL ") : cliente;
 }
 
 void TDM::Sql_ClipsAfterPost(DataSet &)

@@ -94,7 +94,8 @@ public:
     void DataModuleCreate(QObject *Sender);
     void Sql_ClipsNewRecord(dados::DataSet &DataSet);
     dados::PostErrorAction Sql_ClipsPostError(dados::DataSet &DataSet, const Erro &E);
-    void Sql_ClipsCalcFields(dados::DataSet &DataSet);
+    // The clip's Cliente_info and Duracao, computed each time one of them is read.
+    QVariant Sql_ClipsCalcFields(const dados::Field &Field);
     void Sql_ClipsAfterPost(dados::DataSet &DataSet);
     void Sql_ClipsAfterScroll(dados::DataSet &DataSet);
     void Sql_ClipsAfterRefresh(dados::DataSet &DataSet);

@@ -17,9 +17,11 @@ class DataSet;
 //   BuscaIncremental busca(DM->sql_clips_pesquisa);
 //   bool achou = busca.procura(Edpesquisa->text());
 //
-// Every keystroke searches the same rows until the list changes, so the joined, upper-cased texts
-// of the list's rows (as filtered) are kept until the list reports a change of its rows, its
-// values, its filter or its query.
+// Every keystroke searches the same rows until the list changes, so the joined, upper-cased text
+// of each row is kept, made when a search first reaches the row, until the list's rows change (read
+// again, posted, deleted): another filter or order of the same rows, or a reopening that takes the
+// same rows again, keeps them. The texts of the view's rows also stand one after the other in one
+// text, in the view's order and apart by a character that nobody types, searched at once.
 class BuscaIncremental final : public QObject
 {
     Q_OBJECT
@@ -34,10 +36,19 @@ public:
 
 private:
     void descarta();
-    void monta();
+    const QString &texto(int linha);
+    int procuraNaVista(const QString &alvo);
+    int linhaNoJunto(qsizetype posicao) const;
 
     QPointer<dados::DataSet> m_lista;
+    // By row: the bookmark's number less m_base.
     std::vector<QString> m_textos;
+    std::vector<bool> m_feitos;
+    quint64 m_base = 0;
+    quint64 m_versaoLinhas = 0;
     bool m_valido = false;
-    bool m_buscando = false;
+    // The view's rows so far, in its order: their texts joined, where each one starts.
+    QString m_junto;
+    std::vector<qsizetype> m_inicios;
+    quint64 m_versaoVista = 0;
 };

@@ -235,6 +235,8 @@ private:
     bool m_encerrando = false;
     dados::DataSetModel *m_modeloBiblioteca = nullptr;
     BuscaIncremental *m_buscaIncremental = nullptr;
+    // The local storage folder as the settings name it, before a missing one is replaced.
+    QString m_storageConfigurado;
     QFileSystemModel *m_modeloPastas = nullptr;
     QFileSystemModel *m_modeloArquivosIngest = nullptr;
     QFileSystemModel *m_modeloDestino = nullptr;

@@ -6,6 +6,7 @@
 #include "CodigoMidia.h"
 #include "DBNavigator.h"
 #include "Dialogos.h"
+#include "LimpezaClipes.h"
 #include "Localidade.h"
 #include "TextBinder.h"
 #include "Tratador.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -172,17 +174,36 @@ void TFrmPrincipal::btclienteClick(QObject *)
 
 void TFrmPrincipal::BtDeletarAusentesClick(QObject *)
 {
+    // A storage folder that is not there (a drive not mounted) would make every clip look missing.
+    const QString pasta = LimpezaClipes::pastaDoStorage(m_storageConfigurado, dir_storage);
+    if (!LimpezaClipes::pastaLegivel(pasta)) {
+        ui::dialogos().mostraMensagem(LimpezaClipes::avisoPastaIlegivel(pasta));
+        return;
+    }
     dados::SqlQuery &clipes = DM->Sql_Clips;
     clipes.refresh();
-    clipes.first();
     const dados::Field &arquivo = clipes.fieldByName(kArquivo);
-    while (!clipes.eof()) {
-        if (existeArquivo(arquivo.asString()))
-            clipes.next();
-        else
-            clipes.remove();
+    std::vector<dados::Bookmark> ausentes;
+    for (int linha = 0; linha < clipes.recordCount(); ++linha)
+        if (!existeArquivo(arquivo.textOf(clipes.valueAt(linha, arquivo))))
+            ausentes.push_back(clipes.bookmarkAt(linha));
+    if (!ausentes.empty()) {
+        if (ui::dialogos().dialogoMensagem(LimpezaClipes::perguntaExclusao(static_cast<int>(ausentes.size())),
+                ui::TipoDialogo::Confirmacao, ui::Botoes::SimNao)
+            != ui::Resposta::Sim)
+            return;
+        // One batch, without moving through the clips: each move would read the search list again.
+        try {
+            clipes.removeRows(ausentes);
+        } catch (...) {
+            // The clips deleted before the failure stay deleted; the list shows what is left.
+            clipes.refresh();
+            throw;
+        }
     }
     clipes.refresh();
+    // Where the walk over every clip ends.
+    clipes.last();
 }
 
 void TFrmPrincipal::DBNavigator4Click(QObject *)

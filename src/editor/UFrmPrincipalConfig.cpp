@@ -171,9 +171,10 @@ void TFrmPrincipal::leconfig()
         le(QStringLiteral("Parametros_Codec"));
     });
     QString storage;
-    passo([&storage] {
+    passo([this, &storage] {
         storage = le(QStringLiteral("storage"));
         dir_storage = caminhoLocal(storage);
+        m_storageConfigurado = storage.isEmpty() ? QString() : dir_storage;
     });
     // The default is joined to the stored text as it is, before the next step can replace it. An
     // empty stored value (what "Salvar" writes while the box is empty) names no folder: the default

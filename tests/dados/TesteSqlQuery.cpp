@@ -510,4 +510,255 @@ TEST_F(Banco, MuitasLinhasLidasSobDemandaEntreAberturas)
     EXPECT_EQ(valorNoBanco("select count(*) from clips"), "9002");
 }
 
+// Several rows deleted in one batch without moving: a delete that fails (the row was deleted by
+// another program meanwhile) ends the batch, and the rows deleted before it stay deleted.
+TEST_F(Banco, ApagaVariasNumLoteEUmaFalhaGuardaAsAnteriores)
+{
+    int aposApagar = 0, rolagens = 0;
+    clips.afterDelete = [&](DataSet &) { ++aposApagar; };
+    clips.open();
+    ASSERT_TRUE(clips.locate("CODIGO", "00000003"));
+    clips.afterScroll = [&](DataSet &) { ++rolagens; };
+    const std::vector<dados::Bookmark> marcas { clips.bookmarkAt(0), clips.bookmarkAt(1) };
+    sqlite3 *outro = nullptr;
+    ASSERT_EQ(sqlite3_open(caminho.toUtf8().constData(), &outro), SQLITE_OK);
+    sql(outro, "DELETE FROM clips WHERE CODIGO = '00000002'");
+    sqlite3_close(outro);
+
+    EXPECT_THROW(clips.removeRows(marcas), Erro);
+    EXPECT_EQ(valorNoBanco("select group_concat(CODIGO) from clips"), "00000003");
+    ASSERT_EQ(clips.recordCount(), 2);
+    EXPECT_EQ(clips.valueAt(0, clips.fieldByName("CODIGO")).toString(), "00000002");
+    EXPECT_EQ(clips.fieldByName("CODIGO").asString(), "00000003") << "the current row stays";
+    EXPECT_EQ(aposApagar, 1);
+    EXPECT_EQ(rolagens, 1);
+
+    clips.refresh();
+    EXPECT_EQ(clips.removeRows({ clips.bookmarkAt(0) }), 1);
+    EXPECT_EQ(valorNoBanco("select count(*) from clips"), "0");
+    EXPECT_TRUE(clips.isEmpty());
+    EXPECT_EQ(clips.removeRows({ dados::Bookmark { 12345 } }), 0);
+}
+
+// A query that reuses its rows reads again only when the database changed: another connection
+// committed, this connection wrote (through any query or statement), or the text of the query is
+// another one. Each case ends with what a fresh read gives.
+class Reaproveita : public Banco
+{
+protected:
+    void SetUp() override
+    {
+        Banco::SetUp();
+        clips.setReuseUnchangedRows(true);
+        ASSERT_EQ(sqlite3_open(caminho.toUtf8().constData(), &outro), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_close(outro); }
+
+    void reabre(SqlQuery &q)
+    {
+        q.close();
+        q.open();
+    }
+    QStringList codigos(SqlQuery &q)
+    {
+        QStringList c;
+        for (int i = 0; i < q.recordCount(); ++i)
+            c << q.valueAt(i, q.fieldByName("CODIGO")).toString() + u'='
+                    + q.valueAt(i, q.fieldByName("TITULO")).toString();
+        return c;
+    }
+    // What a query of its own, on a connection of its own, reads now.
+    QStringList lidoAgora()
+    {
+        SqlConnection c;
+        conecta(c, caminho);
+        SqlQuery q;
+        q.setConnection(&c);
+        defineClips(q);
+        q.open();
+        return codigos(q);
+    }
+
+    sqlite3 *outro = nullptr;
+};
+
+TEST_F(Reaproveita, BancoInalteradoNaoELidoDeNovoEAbreNaPrimeiraLinhaComEventos)
+{
+    int rolagens = 0;
+    clips.afterScroll = [&](DataSet &) { ++rolagens; };
+    clips.open();
+    ASSERT_TRUE(clips.locate("CODIGO", "00000003"));
+    const QStringList antes = codigos(clips);
+    rolagens = 0;
+    reabre(clips);
+    EXPECT_EQ(clips.reads(), 1u);
+    EXPECT_EQ(codigos(clips), antes);
+    EXPECT_EQ(clips.recNo(), 1);
+    EXPECT_EQ(clips.fieldByName("CODIGO").asString(), "00000001");
+    EXPECT_EQ(rolagens, 1);
+    // A filter set while closed applies to the rows taken again.
+    clips.close();
+    clips.setFilter("TIPO = 'CH'");
+    clips.setFiltered(true);
+    clips.open();
+    EXPECT_EQ(clips.reads(), 1u);
+    EXPECT_EQ(codigos(clips), QStringList({ "00000002=SEGUNDO", "00000003=O'BRIEN" }));
+    clips.refresh();
+    EXPECT_EQ(clips.reads(), 1u);
+}
+
+TEST_F(Reaproveita, LinhaQueOutraConexaoGravouEVista)
+{
+    clips.open();
+    sql(outro, "INSERT INTO clips (CODIGO, TITULO) VALUES ('00000000', 'DE OUTRO PROGRAMA')");
+    reabre(clips);
+    EXPECT_EQ(clips.reads(), 2u);
+    EXPECT_EQ(codigos(clips), lidoAgora());
+    EXPECT_EQ(clips.fieldByName("TITULO").asString(), "DE OUTRO PROGRAMA");
+    // A change inside a transaction of the other program shows once it is committed.
+    sql(outro, "BEGIN; UPDATE clips SET TITULO = 'MUDOU' WHERE CODIGO = '00000002';");
+    reabre(clips);
+    EXPECT_EQ(codigos(clips), lidoAgora());
+    sql(outro, "COMMIT;");
+    clips.refresh();
+    EXPECT_EQ(codigos(clips), lidoAgora());
+    EXPECT_TRUE(codigos(clips).contains("00000002=MUDOU"));
+}
+
+TEST_F(Reaproveita, LinhaQueEstaConexaoGravouEVistaPorOutraConsulta)
+{
+    SqlQuery pesquisa;
+    pesquisa.setConnection(&conexao);
+    defineClips(pesquisa);
+    pesquisa.setReuseUnchangedRows(true);
+    pesquisa.sql() = QStringList { "select * from clips order by codigo" };
+    clips.open();
+    pesquisa.open();
+
+    // A post through the other dataset of the same connection.
+    ASSERT_TRUE(clips.locate("CODIGO", "00000002"));
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("EDITADO");
+    clips.post();
+    reabre(pesquisa);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+    EXPECT_TRUE(codigos(pesquisa).contains("00000002=EDITADO"));
+
+    // An insert, a statement of its own and a delete through this connection.
+    clips.append();
+    clips.fieldByName("CODIGO").setAsString("00000009");
+    clips.post();
+    reabre(pesquisa);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+    SqlQuery::execute(conexao, "UPDATE clips SET TITULO = 'DIRETO' WHERE CODIGO = '00000001'");
+    reabre(pesquisa);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+    ASSERT_TRUE(pesquisa.locate("CODIGO", "00000003"));
+    pesquisa.remove();
+    reabre(clips);
+    EXPECT_EQ(codigos(clips), lidoAgora());
+    EXPECT_EQ(codigos(clips).size(), 3);
+    reabre(pesquisa);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+}
+
+TEST_F(Reaproveita, OutraConexaoOuOutroArquivoLeDeNovo)
+{
+    clips.open();
+    const QString copia = QDir(teste::pastaTeste()).filePath("copia.mdb");
+    ASSERT_TRUE(QFile::copy(caminho, copia));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(copia.toUtf8().constData(), &db), SQLITE_OK);
+    sql(db, "UPDATE clips SET TITULO = 'DA COPIA'");
+    sqlite3_close(db);
+    clips.close();
+    conecta(conexao, copia);
+    clips.open();
+    EXPECT_EQ(clips.reads(), 2u);
+    EXPECT_EQ(clips.fieldByName("TITULO").asString(), "DA COPIA");
+}
+
+// The search list stands its rows on the clips' read while that read is what the database holds;
+// each one's later reads are its own, and a new read of one leaves the other's rows as they were.
+TEST_F(Reaproveita, ConsultaQueTomaAsLinhasDeOutraLeituraNaoLeEContinuaCerta)
+{
+    SqlQuery pesquisa;
+    pesquisa.setConnection(&conexao);
+    defineClips(pesquisa);
+    // Rows nobody makes values for: they read their cells each time.
+    pesquisa.onCalcFields = nullptr;
+    pesquisa.setReuseUnchangedRows(true);
+    pesquisa.setRowsSource(&clips);
+    clips.open();
+    pesquisa.open();
+    EXPECT_EQ(pesquisa.reads(), 0u);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+
+    // The clips are read again after another program's change: the search list keeps what it
+    // showed until it is read again itself.
+    const QStringList antes = codigos(pesquisa);
+    sql(outro, "UPDATE clips SET TITULO = 'TROCADO' WHERE CODIGO = '00000001'");
+    sql(outro, "INSERT INTO clips (CODIGO, TITULO) VALUES ('00000000', 'NOVO')");
+    clips.refresh();
+    EXPECT_EQ(codigos(clips), lidoAgora());
+    EXPECT_EQ(codigos(pesquisa), antes);
+    reabre(pesquisa);
+    EXPECT_EQ(pesquisa.reads(), 0u) << "it stands on the clips' new read";
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+
+    // With other fields, or after this connection wrote, the rows are read.
+    SqlQuery outraPesquisa;
+    outraPesquisa.setConnection(&conexao);
+    outraPesquisa.addField("ID", FieldType::AutoInc);
+    outraPesquisa.addField("CODIGO", FieldType::WideString, 25);
+    outraPesquisa.addField("TITULO", FieldType::WideString, 50);
+    outraPesquisa.sql() = clips.sql();
+    outraPesquisa.setReuseUnchangedRows(true);
+    outraPesquisa.setRowsSource(&clips);
+    outraPesquisa.open();
+    EXPECT_EQ(outraPesquisa.reads(), 1u);
+    SqlQuery::execute(conexao, "DELETE FROM clips WHERE CODIGO = '00000003'");
+    reabre(pesquisa);
+    EXPECT_EQ(pesquisa.reads(), 1u);
+    EXPECT_EQ(codigos(pesquisa), lidoAgora());
+}
+
+// Texts that differ only in runs of blanks outside quoted text are one statement; anything else is
+// read again.
+struct CasoDeTexto
+{
+    const char *nome;
+    const char *primeiro;
+    const char *segundo;
+    bool mesmo;
+};
+const CasoDeTexto kTextos[] = {
+    { "LinhasEBrancosRepetidos", "select * from clips\norder by codigo ", "select * from clips order by codigo", true },
+    { "TabulacaoEBrancosNasPontas", "  select *\tfrom clips  order by codigo", "select * from clips order by codigo",
+        true },
+    { "BrancosDentroDeAspas", "select * from clips where titulo <> 'a  b' order by codigo",
+        "select * from clips where titulo <> 'a b' order by codigo", false },
+    { "OutraOrdem", "select * from clips order by codigo", "select * from clips order by titulo", false },
+    { "ComentarioDeLinha", "select * from clips -- x\norder by codigo", "select * from clips -- x order by codigo",
+        false },
+};
+
+class TextoDaConsulta : public Reaproveita, public ::testing::WithParamInterface<CasoDeTexto>
+{
+};
+
+TEST_P(TextoDaConsulta, LeDeNovoSoQuandoOTextoMuda)
+{
+    const CasoDeTexto &caso = GetParam();
+    clips.sql() = QString::fromUtf8(caso.primeiro).split(u'\n');
+    clips.open();
+    clips.close();
+    clips.sql() = QString::fromUtf8(caso.segundo).split(u'\n');
+    clips.open();
+    EXPECT_EQ(clips.reads(), caso.mesmo ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TextoDaConsulta, ::testing::ValuesIn(kTextos), [](const auto &info) { return info.param.nome; });
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "BibliotecaClipes.h"
+#include "DBNavigator.h"
 #include "DialogosGravador.h"
 #include "JanelaDeTeste.h"
 
@@ -16,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -186,6 +189,23 @@ TEST_F(Biblioteca, PesquisaIncrementalVeAListaComoEstaAgora)
     EXPECT_EQ(codigoAtual(), QStringLiteral("PT000009"));
 }
 
+// The rows' texts are searched one after the other: text that only the end of one row and the start
+// of the next would form is no match, whether the search reaches the rows for the first time or
+// searches them again.
+TEST_F(Biblioteca, PesquisaIncrementalNaoJuntaDuasLinhas)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        for (const QString &texto : { QStringLiteral("OFERTACH000200"), QStringLiteral("AVILACP") }) {
+            janela->Edpesquisa->setText(texto);
+            EXPECT_EQ(pesquisa().recNo(), 1) << texto.toStdString();
+            EXPECT_EQ(coresDaCaixa(), kNaoAchou) << texto.toStdString();
+        }
+        janela->Edpesquisa->setText(QStringLiteral("ESPECIAL"));
+        EXPECT_EQ(codigoAtual(), QStringLiteral("CP000001"));
+    }
+}
+
 TEST_F(Biblioteca, DigitadoViraMaiusculaEAchaAoDigitar)
 {
     digita(QStringLiteral("lojas"));
@@ -310,6 +330,74 @@ TEST_F(Biblioteca, TodosDepoisDeUmaAba)
     EXPECT_EQ(pesquisa().sqlText(), BibliotecaClipes::sqlTodos());
     EXPECT_EQ(pesquisa().recordCount(), 4);
 }
+
+// Each action that reads the search list again reads the database only when it changed, and
+// always ends with the rows a fresh read gives, standing on the list's first row (the row click
+// then moves to its clip).
+struct AcaoDaLista
+{
+    const char *nome;
+    std::function<void(TFrmPrincipal &)> executa;
+    const char *tipo; // the type tab's filter after the action; nullptr: every clip
+};
+
+class AcoesDaLista : public Biblioteca, public ::testing::WithParamInterface<AcaoDaLista>
+{
+protected:
+    QStringList lidoAgora(const char *tipo)
+    {
+        const QString onde = tipo ? QStringLiteral(" where TIPO = '%1'").arg(QLatin1String(tipo)) : QString();
+        return banco()
+            .texto(QStringLiteral("select group_concat(CODIGO) from (select CODIGO from clips%1 order by codigo)")
+                       .arg(onde))
+            .split(u',');
+    }
+};
+
+TEST_P(AcoesDaLista, LeOBancoSoQuandoMudouEDaAsLinhasDeUmaLeituraNova)
+{
+    const AcaoDaLista &acao = GetParam();
+    EXPECT_EQ(DM->Sql_Clips.reads() + pesquisa().reads(), 1u) << "the first show reads the clips once";
+    janela->TabTipos->setCurrentIndex(acao.tipo ? 2 : 0); // CH
+    acao.executa(*janela);
+    const quint64 leituras = pesquisa().reads();
+    acao.executa(*janela);
+    EXPECT_EQ(pesquisa().reads(), leituras);
+    EXPECT_EQ(codigos(), lidoAgora(acao.tipo));
+
+    // Another program's clip.
+    insereClipe(QStringLiteral("CH000150"), QStringLiteral("NOVO DE FORA"), QStringLiteral("CH"));
+    acao.executa(*janela);
+    EXPECT_EQ(codigos(), lidoAgora(acao.tipo));
+    janela->Edpesquisa->setText(QStringLiteral("DE FORA"));
+    EXPECT_EQ(codigoAtual(), QStringLiteral("CH000150"));
+
+    // A clip this program saved through the editor's dataset.
+    ASSERT_TRUE(DM->Sql_Clips.locate(QStringLiteral("CODIGO"), QStringLiteral("CH000123")));
+    DM->Sql_Clips.edit();
+    DM->Sql_Clips.fieldByName(QStringLiteral("TITULO")).setAsString(QStringLiteral("RENOMEADO"));
+    DM->Sql_Clips.post();
+    acao.executa(*janela);
+    EXPECT_EQ(codigos(), lidoAgora(acao.tipo));
+    janela->Edpesquisa->setText(QStringLiteral("RENOMEA"));
+    EXPECT_EQ(codigoAtual(), QStringLiteral("CH000123"));
+}
+
+const AcaoDaLista kAcoes[] = {
+    { "CliqueNaLinha", [](TFrmPrincipal &j) { j.DBGrid1CellClick(j.DBGrid1->model()->index(1, 0)); }, "CH" },
+    { "CliqueNaCaixa", [](TFrmPrincipal &j) { j.EdpesquisaClick(j.Edpesquisa); }, "CH" },
+    { "AbaDeTipo",
+        [](TFrmPrincipal &j) {
+            j.TabTipos->setCurrentIndex(3);
+            j.TabTipos->setCurrentIndex(2);
+        },
+        "CH" },
+    { "Todos", [](TFrmPrincipal &j) { j.SpeedButton4->click(); }, nullptr },
+    { "Navegador", [](TFrmPrincipal &j) { j.DBNavigator4->click(dados::DBNavigator::Button::Next); }, nullptr },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AcoesDaLista, ::testing::ValuesIn(kAcoes), [](const auto &info) { return info.param.nome; });
 
 TEST_F(Biblioteca, CliqueNaLinhaTornaOClipeAtualEMostraInfo)
 {

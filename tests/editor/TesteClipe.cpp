@@ -385,12 +385,104 @@ TEST_F(EditorClipe, CleanupDeletesClipsWithoutTheirFileAndKeepsRundownRows)
     banco().executa(QStringLiteral("update clips set ARQUIVO = '%1' where CODIGO = 'CH000002'").arg(arquivo));
     banco().executa(QStringLiteral("update clips set ARQUIVO = '/nao/existe.mp4' where CODIGO = 'CP000003'"));
     const int linha = linhaDoClipe(QStringLiteral("CH000001"));
+    teste::gravador().limpa();
+    teste::gravador().enfileiraResposta(ui::Resposta::Sim);
     janela->BtDeletarAusentes->click();
     EXPECT_EQ(noBanco(QStringLiteral("select group_concat(CODIGO) from clips")), QStringLiteral("CH000002"));
     EXPECT_EQ(clipes().recordCount(), 1);
-    EXPECT_TRUE(teste::gravador().registros().isEmpty()) << teste::gravador().textos().join('|').toStdString();
+    EXPECT_EQ(clipe(QStringLiteral("CODIGO")), QStringLiteral("CH000002"));
+    EXPECT_EQ(DM->sql_clips_pesquisa.recordCount(), 1);
+    ASSERT_EQ(teste::gravador().registros().size(), 1) << teste::gravador().textos().join('|').toStdString();
+    const auto &pergunta = teste::gravador().registros().first();
+    EXPECT_EQ(pergunta.tipoDialogo, ui::TipoDialogo::Confirmacao);
+    EXPECT_EQ(pergunta.botoes, ui::Botoes::SimNao);
+    EXPECT_EQ(pergunta.texto,
+        QStringLiteral("2 clips sem arquivo de mídia serão excluídos da biblioteca. Deseja continuar?"));
     EXPECT_EQ(valor(linha, QStringLiteral("CODIGO")).toString(), QStringLiteral("CH000001"));
 }
+
+TEST_F(EditorClipe, CleanupAnsweredNoDeletesNothingAndOneMissingClipIsCountedAsOne)
+{
+    const QString arquivo = criaArquivo(QStringLiteral("existe.mp4"));
+    banco().executa(QStringLiteral("update clips set ARQUIVO = '%1' where CODIGO <> 'CP000003'").arg(arquivo));
+    teste::gravador().limpa();
+    teste::gravador().enfileiraResposta(ui::Resposta::Nao);
+    janela->BtDeletarAusentes->click();
+    EXPECT_EQ(noBanco(QStringLiteral("select count(*) from clips")), QStringLiteral("3"));
+    EXPECT_EQ(clipes().recordCount(), 3);
+    EXPECT_EQ(teste::gravador().textos(),
+        QStringList { QStringLiteral("1 clip sem arquivo de mídia será excluído da biblioteca. Deseja continuar?") });
+}
+
+TEST_F(EditorClipe, CleanupWithEveryFilePresentAsksNothing)
+{
+    const QString arquivo = criaArquivo(QStringLiteral("existe.mp4"));
+    banco().executa(QStringLiteral("update clips set ARQUIVO = '%1'").arg(arquivo));
+    teste::gravador().limpa();
+    janela->BtDeletarAusentes->click();
+    EXPECT_EQ(noBanco(QStringLiteral("select count(*) from clips")), QStringLiteral("3"));
+    EXPECT_TRUE(teste::gravador().registros().isEmpty()) << teste::gravador().textos().join('|').toStdString();
+}
+
+// A storage folder that is missing or cannot be read (a drive not mounted) makes every clip look
+// missing: nothing is deleted, nothing asked, and the operator is told which folder.
+struct StorageIlegivel
+{
+    const char *nome;
+    // Names the storage in the settings; the folder the message names.
+    QString (*prepara)(const QString &pastaTeste);
+    bool removidaDepoisDeLida;
+};
+
+class LimparSemStorage : public EditorClipe, public ::testing::WithParamInterface<StorageIlegivel>
+{
+};
+
+TEST_P(LimparSemStorage, NadaEExcluidoEOOperadorESabeQualPasta)
+{
+    const QString pasta = GetParam().prepara(teste::pastaTeste());
+    janela->leconfig();
+    if (GetParam().removidaDepoisDeLida)
+        QDir(pasta).removeRecursively();
+    teste::gravador().limpa();
+    janela->BtDeletarAusentes->click();
+    EXPECT_EQ(noBanco(QStringLiteral("select count(*) from clips")), QStringLiteral("3"));
+    EXPECT_EQ(clipes().recordCount(), 3);
+    EXPECT_EQ(teste::gravador().textos(),
+        QStringList { QStringLiteral("A pasta de armazenamento \"%1\" não existe ou não pode ser lida.\r\n"
+                                     "Nenhum clip foi excluído: verifique se o disco de armazenamento está conectado.")
+                          .arg(QDir::toNativeSeparators(pasta)) });
+}
+
+const StorageIlegivel kStorages[] = {
+    { "NomeadaENaoMontada",
+        [](const QString &p) {
+            const QString pasta = p + QStringLiteral("/disco/storage");
+            LeGravaRegistro(QStringLiteral("escreve"), QStringLiteral("storage"), pasta);
+            // Elsewhere: the default playlists folder inside the storage would be created with it.
+            LeGravaRegistro(QStringLiteral("escreve"), QStringLiteral("playlist_default"), p + QStringLiteral("/pl"));
+            return pasta;
+        },
+        false },
+    { "NomeadaEUmArquivo",
+        [](const QString &p) {
+            const QString pasta = teste::escreveArquivo(p + QStringLiteral("/storage"), "x");
+            LeGravaRegistro(QStringLiteral("escreve"), QStringLiteral("storage"), pasta);
+            return pasta;
+        },
+        false },
+    { "EmUsoRemovidaDepoisDeLida",
+        [](const QString &p) {
+            const QString pasta = p + QStringLiteral("/removida");
+            QDir().mkpath(pasta);
+            LeGravaRegistro(QStringLiteral("escreve"), QStringLiteral("storage"), pasta);
+            return pasta;
+        },
+        true },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LimparSemStorage, ::testing::ValuesIn(kStorages), [](const auto &info) { return info.param.nome; });
 
 class EditorSemClipes : public JanelaDeTeste
 {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <utility>
 
 namespace dados {
 
@@ -139,6 +141,7 @@ Registro &DataSet::newRecord()
     r->seq = r->id;
     r->valores().resize(m_fields.size());
     m_store.push_back(std::move(r));
+    linhasMudaram();
     return *m_store.back();
 }
 
@@ -201,6 +204,7 @@ void DataSet::open()
 {
     if (active())
         return;
+    m_rowsTakenAgain = false;
     doOpen();
     openView();
 }
@@ -209,11 +213,16 @@ void DataSet::openView()
 {
     try {
         bindFilter();
-        rebuildView();
+        if (!retomaVista()) {
+            linhasMudaram();
+            rebuildView();
+        }
     } catch (...) {
+        forgetKeptView();
         doClose();
         throw;
     }
+    forgetKeptView();
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -232,7 +241,11 @@ void DataSet::close()
         return;
     checkBrowseMode();
     m_buffer.reset();
+    if (keepsRowsWhenClosed())
+        m_vistaGuardada = { std::move(m_view), m_viewVersion, m_filterText, m_filtered, m_filterCaseInsensitive,
+            m_indexField, true };
     m_view.clear();
+    novaVersao();
     m_current = -1;
     m_bof = m_eof = true;
     doClose();
@@ -254,8 +267,13 @@ void DataSet::refresh()
             valorChave = r->valor(static_cast<size_t>(chave->index()));
     }
     const int antes = m_current;
+    m_rowsTakenAgain = false;
     doRefresh();
-    rebuildView();
+    // Rows taken again unchanged stand in the view as they stood.
+    if (!std::exchange(m_rowsTakenAgain, false)) {
+        linhasMudaram();
+        rebuildView();
+    }
     int novo = viewIndexOf(id);
     if (novo < 0 && chave && valorChave.isValid())
         for (size_t i = 0; i < m_view.size(); ++i)
@@ -274,6 +292,23 @@ void DataSet::refresh()
 
 // ---- view ----
 
+bool DataSet::retomaVista()
+{
+    const bool retoma = std::exchange(m_rowsTakenAgain, false) && m_vistaGuardada.valida
+        && m_vistaGuardada.filtro == m_filterText && m_vistaGuardada.filtrado == m_filtered
+        && m_vistaGuardada.semCaixa == m_filterCaseInsensitive && m_vistaGuardada.indice == m_indexField;
+    if (!retoma)
+        return false;
+    m_view = std::move(m_vistaGuardada.linhas);
+    m_viewVersion = m_vistaGuardada.versao;
+    return true;
+}
+
+void DataSet::forgetKeptView()
+{
+    m_vistaGuardada = {};
+}
+
 void DataSet::bindFilter()
 {
     if (!m_filterExpr)
@@ -288,7 +323,7 @@ bool DataSet::passesFilter(const Registro &registro) const
     if (!m_filtered || !m_filterExpr || m_filterExpr->isEmpty())
         return true;
     return m_filterExpr->matches(
-        [&](int slot) -> const QVariant & { return registro.valor(static_cast<size_t>(slot)); },
+        [&](int slot) -> const QVariant & { return valorDoRegistro(registro, static_cast<size_t>(slot)); },
         m_filterCaseInsensitive);
 }
 
@@ -303,6 +338,7 @@ bool DataSet::indexLess(const Registro *a, const Registro *b) const
 
 void DataSet::rebuildView()
 {
+    novaVersao();
     m_view.clear();
     m_view.reserve(m_store.size());
     // Whole-number keys (ORDEM) are read once, in the same pass, and sorted as numbers; nulls first.
@@ -383,6 +419,8 @@ int DataSet::viewIndexOf(quint64 id) const
 
 void DataSet::placeInView(Registro *registro, int hintRow, int atual)
 {
+    novaVersao();
+    linhasMudaram();
     if (atual >= 0)
         m_view.erase(m_view.begin() + atual);
     if (!passesFilter(*registro)) {
@@ -489,7 +527,17 @@ QVariant DataSet::valueOf(const Registro *registro, const Field &campo) const
         Restaura<const Registro *> guarda(m_calcRecord, registro);
         return campo.normalize(campo.computeOnRead()(campo));
     }
-    return registro->valor(static_cast<size_t>(campo.index()));
+    return valorDoRegistro(*registro, static_cast<size_t>(campo.index()));
+}
+
+const QVariant &DataSet::valorDoRegistro(const Registro &registro, size_t slot) const
+{
+    // A row whose values were never made keeps them so: reading, filtering and searching the
+    // whole list then make no values for its rows.
+    if (registro.pendente() && registro.valoresLidos().empty()
+        && registro.origem->valorAvulso(registro, slot, m_avulso))
+        return m_avulso;
+    return registro.valor(slot);
 }
 
 QVariant DataSet::valueAt(int viewRow, const Field &campo) const
@@ -631,13 +679,23 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
     }
     if (campo.dataType() == FieldType::String || campo.dataType() == FieldType::WideString)
         procurado = value.isValid() ? QVariant(value.toString()) : QVariant();
+    // A whole number (an ID) is compared straight in the cells of rows whose values are not made.
+    const bool inteiro = procurado.typeId() == QMetaType::Int && campo.fieldKind() == FieldKind::Data;
+    const qint64 alvo = inteiro ? procurado.toInt() : 0;
+    const auto slot = static_cast<size_t>(campo.index());
     for (size_t i = 0; i < m_view.size(); ++i) {
-        if (sameValue(campo, valueOf(m_view[i], campo), procurado, caseInsensitive)) {
-            m_current = static_cast<int>(i);
-            m_bof = m_eof = false;
-            scrolled();
-            return true;
+        qint64 n = 0;
+        bool nulo = false;
+        if (inteiro && m_view[i]->inteiroLido(slot, n, nulo)) {
+            if (nulo || n != alvo)
+                continue;
+        } else if (!sameValue(campo, valueOf(m_view[i], campo), procurado, caseInsensitive)) {
+            continue;
         }
+        m_current = static_cast<int>(i);
+        m_bof = m_eof = false;
+        scrolled();
+        return true;
     }
     return false;
 }
@@ -659,6 +717,13 @@ Bookmark DataSet::bookmark() const
     if (m_state == DataSetState::Insert || m_current < 0 || m_current >= static_cast<int>(m_view.size()))
         return {};
     return Bookmark { m_view[static_cast<size_t>(m_current)]->id };
+}
+
+Bookmark DataSet::bookmarkAt(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= static_cast<int>(m_view.size()))
+        return {};
+    return Bookmark { m_view[static_cast<size_t>(viewRow)]->id };
 }
 
 bool DataSet::bookmarkValid(const Bookmark &marca) const
@@ -845,6 +910,8 @@ void DataSet::remove()
     m_modified = false;
     m_state = DataSetState::Browse;
     m_view.erase(m_view.begin() + m_current);
+    novaVersao();
+    linhasMudaram();
     if (!keepsDeletedRows() || r->descartado)
         m_store.erase(std::find_if(m_store.begin(), m_store.end(), [&](const auto &p) { return p.get() == r; }));
     else
@@ -857,6 +924,72 @@ void DataSet::remove()
     if (afterDelete)
         afterDelete(*this);
     scrolled();
+}
+
+int DataSet::removeRows(const std::vector<Bookmark> &rows)
+{
+    checkBrowseMode();
+    if (!active())
+        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+    std::vector<quint64> ids;
+    ids.reserve(rows.size());
+    for (const Bookmark &b : rows)
+        ids.push_back(b.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<Registro *> alvos;
+    for (Registro *r : m_view)
+        if (std::binary_search(ids.begin(), ids.end(), r->id))
+            alvos.push_back(r);
+    if (alvos.empty())
+        return 0;
+
+    size_t feitos = 0;
+    std::exception_ptr falha;
+    beginBatch();
+    try {
+        for (Registro *r : alvos) {
+            applyDelete(*r);
+            ++feitos;
+        }
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    try {
+        endBatch();
+    } catch (...) {
+        // Nothing of the batch was kept.
+        feitos = 0;
+        if (!falha)
+            falha = std::current_exception();
+    }
+    if (feitos > 0) {
+        std::vector<Registro *> apagados(alvos.begin(), alvos.begin() + static_cast<std::ptrdiff_t>(feitos));
+        std::sort(apagados.begin(), apagados.end());
+        const auto apagado = [&](const Registro *r) { return std::binary_search(apagados.begin(), apagados.end(), r); };
+        // The current row, or the one after it when it went, is the one after the rows that stay before it.
+        int antes = 0;
+        for (int i = 0; i < m_current && i < static_cast<int>(m_view.size()); ++i)
+            if (!apagado(m_view[static_cast<size_t>(i)]))
+                ++antes;
+        std::erase_if(m_view, [&](const Registro *r) { return apagado(r); });
+        for (Registro *r : apagados)
+            if (keepsDeletedRows() && !r->descartado)
+                r->apagado = true;
+        std::erase_if(
+            m_store, [&](const RegistroPtr &p) { return apagado(p.get()) && (!keepsDeletedRows() || p->descartado); });
+        const int n = static_cast<int>(m_view.size());
+        m_current = n == 0 ? -1 : std::min(antes, n - 1);
+        m_bof = m_eof = m_view.empty();
+        novaVersao();
+        linhasMudaram();
+        emitReset();
+        if (afterDelete)
+            afterDelete(*this);
+        scrolled();
+    }
+    if (falha)
+        std::rethrow_exception(falha);
+    return static_cast<int>(feitos);
 }
 
 // ---- filter ----
@@ -925,6 +1058,8 @@ void DataSet::enableControls()
 
 void DataSet::notifyReset()
 {
+    novaVersao();
+    linhasMudaram();
     emitReset();
 }
 

@@ -124,6 +124,12 @@ public:
     void cancel();
     // Deletes the current row (nothing on an empty view); the next row becomes current.
     void remove();
+    // Deletes the given rows of the view (others are passed over) through the back end, each as
+    // remove() does, without moving through them: the back end's deletes form one batch, the view is
+    // passed once, and afterDelete and afterScroll come once at the end when any row went; the
+    // current row stays when it is not among them. A failing delete ends the batch: the rows deleted
+    // before it stay deleted and the failure is thrown. The rows deleted.
+    int removeRows(const std::vector<Bookmark> &rows);
     // Some field of the row being edited or inserted was set.
     bool modified() const { return m_modified; }
     // The row being edited or inserted counts as changed though no field was set (a value that
@@ -158,6 +164,14 @@ public:
     // none. Rows shown to views: recordCount() plus the new row while inserting.
     int currentRow() const;
     int shownRowCount() const { return displayRowCount(); }
+    // Changes whenever the rows of the view, their order or their values may have changed. A
+    // reopening that takes the same rows again under the same filter and order keeps it.
+    quint64 viewVersion() const { return m_viewVersion; }
+    // Changes whenever rows are read, added, posted or deleted; not when only the filter or the
+    // order of the view changes, nor when a reopening takes the same rows again.
+    quint64 rowsVersion() const { return m_rowsVersion; }
+    // The bookmark of a row of the view (0-based); invalid outside it.
+    Bookmark bookmarkAt(int viewRow) const;
 
     // Events.
     std::function<void(DataSet &)> onNewRecord;
@@ -193,8 +207,19 @@ protected:
     // registro still holds the values read; novos are the values to write.
     virtual void applyUpdate(Registro &registro, const std::vector<QVariant> &novos) = 0;
     virtual void applyDelete(Registro &registro) = 0;
+    // Around a batch of applyDelete calls: the back end may write them as one (a transaction).
+    // endBatch keeps what the batch wrote, also after a failed delete; a failure it throws means
+    // none of the batch was kept.
+    virtual void beginBatch() { }
+    virtual void endBatch() { }
     // After a successful delete the back end may keep the row (change log) instead of freeing it.
     virtual bool keepsDeletedRows() const { return false; }
+    // A back end that keeps its rows while closed and may, in doOpen or doRefresh, take them again
+    // unchanged (then it calls rowsTakenAgain()): the view of the same filter is taken again too.
+    virtual bool keepsRowsWhenClosed() const { return false; }
+    void rowsTakenAgain() { m_rowsTakenAgain = true; }
+    // The back end lets the rows it kept go.
+    void forgetKeptView();
     virtual void fieldsDeclared() { }
 
     // Row store, in store order; the view is rebuilt from it.
@@ -209,7 +234,11 @@ protected:
         return primeiro;
     }
     // Rows numbered with takeRowIds, each with its values sized to every field or still pending.
-    void adoptStore(std::vector<RegistroPtr> rows) { m_store = std::move(rows); }
+    void adoptStore(std::vector<RegistroPtr> rows)
+    {
+        m_store = std::move(rows);
+        linhasMudaram();
+    }
     // Index field for the view's order (ClientDataSet); empty for store order.
     void setIndexField(const QString &name);
     QString indexField() const;
@@ -243,6 +272,10 @@ private:
     int viewIndexOf(quint64 id) const;
     bool sameValue(const Field &field, const QVariant &a, const QVariant &b, bool caseInsensitive) const;
     QVariant valueOf(const Registro *registro, const Field &field) const;
+    const QVariant &valorDoRegistro(const Registro &registro, size_t slot) const;
+    bool retomaVista();
+    void novaVersao() { m_viewVersion = ++m_versoes; }
+    void linhasMudaram() { m_rowsVersion = ++m_versoes; }
     void emitReset();
     void emitRow(int viewRow);
 
@@ -266,6 +299,23 @@ private:
     QString m_indexFieldName;
     int m_disableCount = 0;
     quint64 m_nextId = 1;
+    mutable QVariant m_avulso; // a value read from a row that keeps none
+    quint64 m_viewVersion = 0;
+    quint64 m_rowsVersion = 0;
+    quint64 m_versoes = 0;
+    // The view when the dataset closed, with what it was built under.
+    struct VistaGuardada
+    {
+        std::vector<Registro *> linhas;
+        quint64 versao = 0;
+        QString filtro;
+        bool filtrado = false;
+        bool semCaixa = false;
+        int indice = -1;
+        bool valida = false;
+    };
+    VistaGuardada m_vistaGuardada;
+    bool m_rowsTakenAgain = false;
 };
 
 } // namespace dados

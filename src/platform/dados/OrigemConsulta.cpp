@@ -11,36 +11,75 @@
 
 namespace dados {
 
-void OrigemConsulta::recomeca(std::vector<const Field *> campos, std::vector<int> colunas, size_t vagas)
+void OrigemConsulta::usaCampos(std::vector<const Field *> campos, size_t vagas)
 {
     esvazia();
     m_campos = std::move(campos);
-    m_colunas = std::move(colunas);
     m_vagas = vagas;
     m_textos = marcaCampos(m_campos, m_vagas);
     m_campoDoSlot.assign(m_vagas, -1);
     for (size_t c = 0; c < m_campos.size(); ++c)
         m_campoDoSlot[static_cast<size_t>(m_campos[c]->index())] = static_cast<int>(c);
-    if (porLinha() != m_celulasDoBloco) {
-        m_blocos.clear();
-        m_celulasDoBloco = porLinha();
+}
+
+void OrigemConsulta::recomeca(std::vector<const Field *> campos, std::vector<int> colunas, size_t vagas)
+{
+    usaCampos(std::move(campos), vagas);
+    m_colunas = std::move(colunas);
+    // esvazia() let go of cells that another query's rows stand on.
+    if (!m_lidos)
+        m_lidos = std::make_shared<Lidos>();
+    m_lidos->linhas = 0;
+    m_lidos->bytes.clear();
+    if (porLinha() != m_lidos->porLinha) {
+        m_lidos->blocos.clear();
+        m_lidos->porLinha = porLinha();
     }
+}
+
+void OrigemConsulta::compartilha(std::vector<const Field *> campos, size_t vagas, const OrigemConsulta &outra)
+{
+    usaCampos(std::move(campos), vagas);
+    m_colunas.clear();
+    m_lidos = outra.m_lidos;
+}
+
+Registro *OrigemConsulta::proximoCompartilhado()
+{
+    if (!m_lidos || m_feitos >= m_lidos->linhas)
+        return nullptr;
+    return fazRegistro(m_lidos->blocos[m_feitos / linhasPorBloco].get() + m_feitos % linhasPorBloco * porLinha());
 }
 
 Registro *OrigemConsulta::registro(size_t i) const
 {
-    return std::launder(reinterpret_cast<Registro *>(
-        m_blocos[i / linhasPorBloco].registros.get() + i % linhasPorBloco * sizeof(Registro)));
+    return std::launder(
+        reinterpret_cast<Registro *>(m_registros[i / linhasPorBloco].get() + i % linhasPorBloco * sizeof(Registro)));
+}
+
+Registro *OrigemConsulta::fazRegistro(const Celula *celulas)
+{
+    const size_t b = m_feitos / linhasPorBloco;
+    if (b == m_registros.size())
+        m_registros.push_back(std::make_unique_for_overwrite<std::byte[]>(linhasPorBloco * sizeof(Registro)));
+    auto *r = new (m_registros[b].get() + m_feitos % linhasPorBloco * sizeof(Registro)) Registro;
+    ++m_feitos;
+    r->emBloco = true;
+    r->origem = this;
+    r->celulas = celulas;
+    r->prontos = ~m_textos;
+    return r;
 }
 
 Registro *OrigemConsulta::novoRegistro(sqlite3_stmt *st)
 {
-    const size_t b = m_feitos / linhasPorBloco;
-    if (b == m_blocos.size())
-        m_blocos.push_back({ std::make_unique_for_overwrite<std::byte[]>(linhasPorBloco * sizeof(Registro)),
-            std::make_unique_for_overwrite<Celula[]>(linhasPorBloco * porLinha()) });
-    const size_t i = m_feitos % linhasPorBloco;
-    Celula *celulas = m_blocos[b].celulas.get() + i * porLinha();
+    Lidos &lidos = *m_lidos;
+    const size_t b = lidos.linhas / linhasPorBloco;
+    if (b == lidos.blocos.size())
+        lidos.blocos.push_back(std::make_unique_for_overwrite<Celula[]>(linhasPorBloco * porLinha()));
+    Celula *celulas = lidos.blocos[b].get() + lidos.linhas % linhasPorBloco * porLinha();
+    ++lidos.linhas;
+    std::vector<char> &bytes = lidos.bytes;
     for (size_t w = 0; w < m_palavras; ++w)
         celulas[w].bits = 0;
     for (size_t c = 0; c < m_campos.size(); ++c) {
@@ -75,23 +114,17 @@ Registro *OrigemConsulta::novoRegistro(sqlite3_stmt *st)
             const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, coluna));
             const int n = sqlite3_column_bytes(st, coluna);
             // Where the text starts: the bytes' buffer may move while the load goes on.
-            v.inteiro = static_cast<qint64>(m_bytes.size());
-            m_bytes.resize(m_bytes.size() + sizeof(int) + static_cast<size_t>(n));
-            std::memcpy(m_bytes.data() + v.inteiro, &n, sizeof(int));
+            v.inteiro = static_cast<qint64>(bytes.size());
+            bytes.resize(bytes.size() + sizeof(int) + static_cast<size_t>(n));
+            std::memcpy(bytes.data() + v.inteiro, &n, sizeof(int));
             if (n)
-                std::memcpy(m_bytes.data() + v.inteiro + sizeof(int), t, static_cast<size_t>(n));
+                std::memcpy(bytes.data() + v.inteiro + sizeof(int), t, static_cast<size_t>(n));
             break;
         }
         }
         celulas[c / 64].bits |= std::uint64_t(1) << (c % 64);
     }
-    auto *r = new (m_blocos[b].registros.get() + i * sizeof(Registro)) Registro;
-    ++m_feitos;
-    r->emBloco = true;
-    r->origem = this;
-    r->celulas = celulas;
-    r->prontos = ~m_textos;
-    return r;
+    return fazRegistro(celulas);
 }
 
 void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &valores) const
@@ -99,18 +132,38 @@ void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &
     leNumerosDasCelulas(registro.celulas, m_campos, m_vagas, valores);
 }
 
-void OrigemConsulta::leTextoDoCampo(const Registro &registro, size_t c, std::vector<QVariant> &valores) const
+QString OrigemConsulta::textoDoCampo(const Registro &registro, size_t c) const
 {
     const Field &f = *m_campos[c];
-    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1))
-        return;
-    const char *p = m_bytes.data() + registro.celulas[m_palavras + c].inteiro;
+    const char *p = m_lidos->bytes.data() + registro.celulas[m_palavras + c].inteiro;
     int n = 0;
     std::memcpy(&n, p, sizeof(int));
     QString texto = QString::fromUtf8(p + sizeof(int), n);
     if (f.dataType() == FieldType::String)
         texto = CodePage::ajusta(texto, f.size());
-    valores[static_cast<size_t>(f.index())] = QVariant(std::move(texto));
+    return texto;
+}
+
+void OrigemConsulta::leTextoDoCampo(const Registro &registro, size_t c, std::vector<QVariant> &valores) const
+{
+    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1))
+        return;
+    valores[static_cast<size_t>(m_campos[c]->index())] = QVariant(textoDoCampo(registro, c));
+}
+
+bool OrigemConsulta::valorAvulso(const Registro &registro, size_t slot, QVariant &valor) const
+{
+    const int indice = slot < m_campoDoSlot.size() ? m_campoDoSlot[slot] : -1;
+    if (indice < 0)
+        return false;
+    const auto c = static_cast<size_t>(indice);
+    if (!(registro.celulas[c / 64].bits >> (c % 64) & 1)) {
+        valor = QVariant();
+        return true;
+    }
+    if (!numeroDaCelula(m_campos[c]->dataType(), registro.celulas[m_palavras + c], valor))
+        valor = QVariant(textoDoCampo(registro, c));
+    return true;
 }
 
 bool OrigemConsulta::leTexto(const Registro &registro, size_t slot, std::vector<QVariant> &valores) const
@@ -134,7 +187,9 @@ void OrigemConsulta::esvazia()
     for (size_t i = 0; i < m_feitos; ++i)
         registro(i)->~Registro();
     m_feitos = 0;
-    m_bytes.clear();
+    // Cells that another query's rows stand on go with the last of them.
+    if (m_lidos && m_lidos.use_count() > 1)
+        m_lidos.reset();
 }
 
 } // namespace dados

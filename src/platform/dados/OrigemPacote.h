@@ -36,6 +36,9 @@ public:
     virtual void decodifica(const Registro &registro, std::vector<QVariant> &valores) const = 0;
     // Fills one text slot of the row's values (already sized); false when only decodifica() can.
     virtual bool leTexto(const Registro &, size_t, std::vector<QVariant> &) const { return false; }
+    // One slot's value made from the row's cells without the row keeping it; false when only the
+    // row's own values can give it.
+    virtual bool valorAvulso(const Registro &, size_t, QVariant &) const { return false; }
     // After the store let its rows go: frees the rows and values of the load, keeping the memory
     // for the next load.
     virtual void esvazia() = 0;
@@ -86,21 +89,25 @@ protected:
         for (size_t c = 0; c < campos.size(); ++c) {
             if (!(celulas[c / 64].bits >> (c % 64) & 1))
                 continue;
-            const Celula &v = celulas[m_palavras + c];
-            QVariant &destino = valores[static_cast<size_t>(campos[c]->index())];
-            switch (campos[c]->dataType()) {
-            case FieldType::AutoInc:
-            case FieldType::SmallInt:
-            case FieldType::Integer:
-                destino = QVariant(static_cast<int>(v.inteiro));
-                break;
-            case FieldType::Float:
-            case FieldType::DateTime:
-                destino = QVariant(v.real);
-                break;
-            default:
-                break;
-            }
+            numeroDaCelula(
+                campos[c]->dataType(), celulas[m_palavras + c], valores[static_cast<size_t>(campos[c]->index())]);
+        }
+    }
+    // The value of a number cell of a field of that type; false (nothing written) for a text.
+    static bool numeroDaCelula(FieldType tipo, const Celula &v, QVariant &destino)
+    {
+        switch (tipo) {
+        case FieldType::AutoInc:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            destino = QVariant(static_cast<int>(v.inteiro));
+            return true;
+        case FieldType::Float:
+        case FieldType::DateTime:
+            destino = QVariant(v.real);
+            return true;
+        default:
+            return false;
         }
     }
 

@@ -17,6 +17,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <utility>
+
 namespace dados {
 
 namespace {
@@ -59,11 +62,32 @@ void SqlQuery::setConnection(SqlConnection *connection)
     if (m_connection == connection)
         return;
     close();
-    if (m_connection)
+    dropRows();
+    if (m_connection) {
+        disconnect(m_connection, nullptr, this, nullptr);
         m_connection->detach(this);
+    }
     m_connection = connection;
-    if (m_connection)
+    if (m_connection) {
         m_connection->attach(this);
+        // Rows kept from a connection that closed say nothing about the next one.
+        connect(m_connection, &SqlConnection::connectedChanged, this, [this](bool conectada) {
+            if (!conectada && !active())
+                dropRows();
+        });
+    }
+}
+
+void SqlQuery::setReuseUnchangedRows(bool reuse)
+{
+    m_reuse = reuse;
+    if (!reuse && !active())
+        dropRows();
+}
+
+bool SqlQuery::keepsRowsWhenClosed() const
+{
+    return m_reuse && m_lido.valida;
 }
 
 QString SqlQuery::sqlText() const
@@ -203,6 +227,57 @@ void SqlQuery::doOpen()
     fetch();
 }
 
+namespace {
+
+// The first column of a pragma's one row; -1 when it cannot be read (which matches no earlier read).
+qint64 pragma(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    qint64 valor = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        valor = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return valor;
+}
+
+// The SQL text with every run of blanks outside quoted text made one blank, the ends trimmed: texts
+// that differ only so are the same statement. A text with a comment stays as it is (a line break
+// ends a comment).
+QString semBrancosRepetidos(const QString &sql)
+{
+    QString r;
+    r.reserve(sql.size());
+    QChar fecha;
+    bool branco = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!fecha.isNull()) {
+            r += c;
+            if (c == fecha)
+                fecha = QChar();
+            continue;
+        }
+        const QChar seguinte = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if ((c == u'-' && seguinte == u'-') || (c == u'/' && seguinte == u'*'))
+            return sql;
+        if (c.isSpace()) {
+            branco = true;
+            continue;
+        }
+        if (branco && !r.isEmpty())
+            r += u' ';
+        branco = false;
+        if (c == u'\'' || c == u'"' || c == u'`')
+            fecha = c;
+        else if (c == u'[')
+            fecha = u']';
+        r += c;
+    }
+    return r;
+}
+
+} // namespace
+
 // Declared fields over SQLite are read straight through the C API on the driver's own handle:
 // opening large tables is the program's hot path.
 bool SqlQuery::fetchSqlite()
@@ -212,6 +287,25 @@ bool SqlQuery::fetchSqlite()
     sqlite3 *db = m_connection->sqliteHandle();
     if (!db)
         return false;
+    // The state of the database before the read: a commit that comes during it makes the next
+    // open read again.
+    Leitura agora;
+    if (m_reuse) {
+        QString campos;
+        for (const Field *f : dataFields())
+            campos
+                += QStringLiteral("%1:%2:%3;").arg(f->fieldName()).arg(static_cast<int>(f->dataType())).arg(f->size());
+        agora = { true, semBrancosRepetidos(sqlText()), m_connection->database().databaseName(), db,
+            pragma(db, "PRAGMA data_version"), sqlite3_total_changes64(db), pragma(db, "PRAGMA schema_version"),
+            campos };
+        const bool conhecido = agora.versaoDados >= 0 && agora.versaoEsquema >= 0;
+        if (conhecido && agora == m_lido) {
+            rowsTakenAgain();
+            return true;
+        }
+        if (conhecido && tomaLinhasDaFonte(agora))
+            return true;
+    }
     const QByteArray sql = m_connection->translate(sqlText()).toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
@@ -250,6 +344,28 @@ bool SqlQuery::fetchSqlite()
     }
     if (r != SQLITE_DONE)
         throw falhaDeLeitura(objectName(), "erro ao ler a consulta", QString::fromUtf8(sqlite3_errmsg(db)), QString());
+    ++m_leituras;
+    m_lido = agora;
+    return true;
+}
+
+bool SqlQuery::tomaLinhasDaFonte(const Leitura &agora)
+{
+    if (!m_fonte || m_fonte == this || !m_fonte->m_origem || !(m_fonte->m_lido == agora))
+        return false;
+    dropRows();
+    if (!m_origem)
+        m_origem = std::make_unique<OrigemConsulta>();
+    m_origem->compartilha(dataFields(), static_cast<size_t>(fieldCount()), *m_fonte->m_origem);
+    const bool calcula = hasCalculatedFields();
+    while (Registro *r = m_origem->proximoCompartilhado()) {
+        RegistroPtr novo(r);
+        novo->id = novo->seq = takeRowIds(1);
+        store().push_back(std::move(novo));
+        if (calcula)
+            calculate(*r);
+    }
+    m_lido = agora;
     return true;
 }
 
@@ -285,6 +401,7 @@ void SqlQuery::fetch()
     }
     const bool calcula = hasCalculatedFields();
     dropRows();
+    ++m_leituras;
     while (q.next()) {
         Registro &r = newRecord();
         for (const auto &[f, coluna] : mapa)
@@ -299,6 +416,8 @@ void SqlQuery::fetch()
 // The rows of a SQLite read stand in the blocks of m_origem, which frees them whole.
 void SqlQuery::dropRows()
 {
+    m_lido = {};
+    forgetKeptView();
     for (auto &r : store())
         if (r->emBloco)
             (void)r.release();
@@ -309,7 +428,8 @@ void SqlQuery::dropRows()
 
 void SqlQuery::doClose()
 {
-    dropRows();
+    if (!keepsRowsWhenClosed())
+        dropRows();
     if (m_dynamicFields) {
         fields().clear();
         m_dynamicFields = false;
@@ -424,14 +544,49 @@ void SqlQuery::applyUpdate(Registro &registro, const std::vector<QVariant> &novo
         throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
 }
 
+QString SqlQuery::sqlDelete() const
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+        .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, keyField()->fieldName()));
+}
+
+void SqlQuery::beginBatch()
+{
+    auto apaga = std::make_unique<QSqlQuery>(m_connection->database());
+    const QString sql = sqlDelete();
+    if (!apaga->prepare(sql))
+        throw Erro(QStringLiteral("Erro no SQL: %1\n%2").arg(apaga->lastError().text(), sql));
+    // Inside a transaction of someone else's the deletes are part of it.
+    m_transacaoDoLote = m_connection->database().transaction();
+    m_apagaDoLote = std::move(apaga);
+}
+
+void SqlQuery::endBatch()
+{
+    m_apagaDoLote.reset();
+    if (!std::exchange(m_transacaoDoLote, false))
+        return;
+    QSqlDatabase db = m_connection->database();
+    if (!db.commit()) {
+        const QString motivo = db.lastError().text();
+        db.rollback();
+        throw Erro(QStringLiteral("%1: as exclusões não foram gravadas: %2").arg(objectName(), motivo));
+    }
+}
+
 void SqlQuery::applyDelete(Registro &registro)
 {
     const Field *chave = keyField();
-    QSqlQuery q(m_connection->database());
-    executa(q,
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-            .arg(nomeColuna(*m_connection, table()), nomeColuna(*m_connection, chave->fieldName())),
-        { paraBanco(*m_connection, *chave, registro.valores()[static_cast<size_t>(chave->index())]) });
+    const QVariant valor = paraBanco(*m_connection, *chave, registro.valor(static_cast<size_t>(chave->index())));
+    std::optional<QSqlQuery> avulsa;
+    if (m_apagaDoLote) {
+        m_apagaDoLote->bindValue(0, valor);
+        if (!m_apagaDoLote->exec())
+            throw Erro(QStringLiteral("Erro no banco de dados: %1").arg(m_apagaDoLote->lastError().text()));
+    } else {
+        executa(avulsa.emplace(m_connection->database()), sqlDelete(), { valor });
+    }
+    const QSqlQuery &q = m_apagaDoLote ? *m_apagaDoLote : *avulsa;
     if (q.numRowsAffected() == 0)
         throw Erro(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário").arg(objectName()));
 }

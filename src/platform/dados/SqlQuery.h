@@ -2,9 +2,12 @@
 
 #include "DataSet.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
+
+class QSqlQuery;
 
 namespace dados {
 
@@ -58,6 +61,21 @@ public:
     UpdateOptions &updateOptions() { return m_updateOptions; }
     const UpdateOptions &updateOptions() const { return m_updateOptions; }
 
+    // Rows read from an SQLite file are kept while the query is closed; reopening or refreshing
+    // takes them again without reading when the SQL text is the same (runs of blanks outside quoted
+    // text aside), the fields are the same and the database has not changed since: no other
+    // connection committed (PRAGMA data_version), this connection wrote nothing
+    // (sqlite3_total_changes) and the schema is the same. Off by default: a query whose result
+    // depends on more than the stored rows (the time of day, random values) must read again.
+    void setReuseUnchangedRows(bool reuse);
+    bool reuseUnchangedRows() const { return m_reuse; }
+    // Another query (on the same connection, reusing its rows too) whose last read this one may
+    // stand its rows on, without reading, when that read is of the same SQL text, the same data
+    // fields and a database unchanged since, as a reuse of its own would require.
+    void setRowsSource(SqlQuery *source) { m_fonte = source; }
+    // How many times the rows were read from the database (and not taken again).
+    quint64 reads() const { return m_leituras; }
+
     // Runs a statement that returns no rows (DELETE, UPDATE...) with bound values; rows affected.
     static int execute(SqlConnection &connection, const QString &sql, const QVariantList &values = {});
 
@@ -68,6 +86,9 @@ protected:
     void applyInsert(Registro &novo) override;
     void applyUpdate(Registro &registro, const std::vector<QVariant> &antigos) override;
     void applyDelete(Registro &registro) override;
+    bool keepsRowsWhenClosed() const override;
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     void fetch();
@@ -76,12 +97,34 @@ private:
     QString table() const;
     const Field *keyField() const;
     void reread(Registro &registro);
+    QString sqlDelete() const;
 
     SqlConnection *m_connection = nullptr;
     QStringList m_sql;
     UpdateOptions m_updateOptions;
     bool m_dynamicFields = false;
     std::unique_ptr<OrigemConsulta> m_origem; // the rows of the last SQLite read
+    // What the database was when the rows in the store were read.
+    struct Leitura
+    {
+        bool valida = false;
+        QString sql;
+        QString arquivo;
+        const void *conexao = nullptr;
+        qint64 versaoDados = 0;
+        qint64 mudancas = 0;
+        qint64 versaoEsquema = 0;
+        QString campos; // the data fields' names, kinds and sizes
+        bool operator==(const Leitura &) const = default;
+    };
+    Leitura m_lido;
+    bool m_reuse = false;
+    QPointer<SqlQuery> m_fonte;
+    bool tomaLinhasDaFonte(const Leitura &agora);
+    // A batch of deletes: one transaction of this query, one prepared DELETE.
+    bool m_transacaoDoLote = false;
+    std::unique_ptr<QSqlQuery> m_apagaDoLote;
+    quint64 m_leituras = 0;
 };
 
 } // namespace dados
