@@ -470,6 +470,43 @@ bool leTextoLatino(const char *s, int tamanho, QString &saida)
     throw Erro(QStringLiteral("O arquivo não é um pacote de dados válido: %1").arg(porque));
 }
 
+// What the XML parser found wrong, and where.
+QString falhaDoXml(const pugi::xml_parse_result &r)
+{
+    const char *o = "o XML está malformado";
+    switch (r.status) {
+    case pugi::status_out_of_memory:
+        o = "faltou memória para ler o XML";
+        break;
+    case pugi::status_unrecognized_tag:
+    case pugi::status_bad_start_element:
+        o = "uma marca do XML está incompleta ou malformada";
+        break;
+    case pugi::status_bad_pi:
+        o = "uma declaração do XML está malformada";
+        break;
+    case pugi::status_bad_comment:
+    case pugi::status_bad_cdata:
+    case pugi::status_bad_doctype:
+    case pugi::status_bad_pcdata:
+        o = "o XML tem um trecho malformado";
+        break;
+    case pugi::status_bad_attribute:
+        o = "um atributo do XML está malformado";
+        break;
+    case pugi::status_bad_end_element:
+    case pugi::status_end_element_mismatch:
+        o = "um elemento do XML não foi fechado corretamente (o arquivo pode ter sido cortado)";
+        break;
+    case pugi::status_no_document_element:
+        o = "o arquivo está vazio ou não tem elemento XML";
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("%1 (no byte %2)").arg(QString::fromUtf8(o)).arg(r.offset);
+}
+
 QVariant leValor(const Field &campo, const char *s)
 {
     switch (campo.dataType()) {
@@ -1334,7 +1371,7 @@ void leGeral(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabec
     const pugi::xml_parse_result ok = doc.load_buffer_inplace(
         pacote.bytes().data(), static_cast<size_t>(pacote.bytes().size()), pugi::parse_default, pugi::encoding_utf8);
     if (!ok)
-        invalido(QString::fromUtf8(ok.description()));
+        invalido(falhaDoXml(ok));
     const pugi::xml_node raiz = doc.child("DATAPACKET");
     cabecalho = leCabecalho(raiz, campos);
     const Nomes nomesLidos(cabecalho.nomes);

@@ -144,6 +144,7 @@ Registro &DataSet::newRecord()
 
 void DataSet::setIndexField(const QString &name)
 {
+    esqueceVista();
     m_indexFieldName = name;
     m_indexField = -1;
     if (!name.isEmpty()) {
@@ -205,11 +206,22 @@ void DataSet::open()
     openView();
 }
 
+void DataSet::failClosed() const
+{
+    const QString nome = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(nome));
+}
+
 void DataSet::openView()
 {
     try {
         bindFilter();
-        rebuildView();
+        // Rows that stayed as they were since the close show the same view: no pass over them.
+        if (m_temVistaGuardada)
+            m_view = std::move(m_vistaGuardada);
+        else
+            rebuildView();
+        esqueceVista();
     } catch (...) {
         doClose();
         throw;
@@ -232,6 +244,10 @@ void DataSet::close()
         return;
     checkBrowseMode();
     m_buffer.reset();
+    if (keepsViewWhileClosed()) {
+        m_vistaGuardada = std::move(m_view);
+        m_temVistaGuardada = true;
+    }
     m_view.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -243,7 +259,7 @@ void DataSet::close()
 void DataSet::refresh()
 {
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     checkBrowseMode();
     const Field *chave = findField(QStringLiteral("ID"));
     QVariant valorChave;
@@ -273,6 +289,15 @@ void DataSet::refresh()
 }
 
 // ---- view ----
+
+void DataSet::restoreView(const Bookmark &atual)
+{
+    rebuildView();
+    const int i = viewIndexOf(atual.id);
+    m_current = i >= 0 ? i : (m_view.empty() ? -1 : 0);
+    m_bof = m_eof = m_view.empty();
+    emitReset();
+}
 
 void DataSet::bindFilter()
 {
@@ -575,7 +600,7 @@ int DataSet::moveBy(int distancia)
 {
     checkBrowseMode();
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     if ((distancia > 0 && m_eof) || (distancia < 0 && m_bof) || distancia == 0)
         return 0;
     m_bof = m_eof = false;
@@ -693,7 +718,7 @@ void DataSet::checkBrowseMode()
 void DataSet::startInsert(bool append)
 {
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     checkBrowseMode();
     m_buffer = RegistroPtr(new Registro);
     m_buffer->valores().resize(m_fields.size());
@@ -733,7 +758,7 @@ void DataSet::edit()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return;
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     if (m_view.empty()) {
         insert();
         return;
@@ -834,7 +859,7 @@ void DataSet::remove()
         return;
     }
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     if (m_view.empty())
         return;
     Registro *r = m_view[static_cast<size_t>(m_current)];
@@ -843,10 +868,16 @@ void DataSet::remove()
     m_modified = false;
     m_state = DataSetState::Browse;
     m_view.erase(m_view.begin() + m_current);
-    if (!keepsDeletedRows() || r->descartado)
-        m_store.erase(std::find_if(m_store.begin(), m_store.end(), [&](const auto &p) { return p.get() == r; }));
-    else
+    if (!keepsDeletedRows() || r->descartado) {
+        // Searched from the end: a row deleted soon after it was added stands there.
+        const auto it = std::find_if(m_store.rbegin(), m_store.rend(), [&](const auto &p) { return p.get() == r; });
+        const auto pos = static_cast<size_t>(std::distance(m_store.begin(), it.base()) - 1);
+        RegistroPtr dono = std::move(m_store[pos]);
+        m_store.erase(m_store.begin() + static_cast<std::ptrdiff_t>(pos));
+        rowDropped(std::move(dono), pos);
+    } else {
         r->apagado = true;
+    }
     m_current = std::min(m_current, static_cast<int>(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
     if (!controlsDisabled())
@@ -866,6 +897,7 @@ void DataSet::setFilter(const QString &text)
         expressao->bind(filterableFields(), [](const Field &f) { return f.index(); });
     m_filterExpr = std::move(expressao);
     m_filterText = text;
+    esqueceVista();
     if (active() && m_filtered) {
         checkBrowseMode();
         rebuildView();
@@ -878,6 +910,7 @@ void DataSet::setFiltered(bool filtrado)
 {
     if (m_filtered == filtrado)
         return;
+    esqueceVista();
     if (active()) {
         checkBrowseMode();
         m_filtered = filtrado;
@@ -895,6 +928,7 @@ void DataSet::setFilterCaseInsensitive(bool semCaixa)
     if (m_filterCaseInsensitive == semCaixa)
         return;
     m_filterCaseInsensitive = semCaixa;
+    esqueceVista();
     if (active() && m_filtered) {
         checkBrowseMode();
         rebuildView();

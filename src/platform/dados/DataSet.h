@@ -187,10 +187,19 @@ protected:
     virtual void applyDelete(Registro &registro) = 0;
     // After a successful delete the back end may keep the row (change log) instead of freeing it.
     virtual bool keepsDeletedRows() const { return false; }
+    // A deleted row that leaves the store, with its place there; the back end may keep it.
+    virtual void rowDropped(RegistroPtr, size_t) { }
+    // The rows stay while closed (ClientDataSet): the view is kept too, for the next open.
+    virtual bool keepsViewWhileClosed() const { return false; }
     virtual void fieldsDeclared() { }
 
-    // Row store, in store order; the view is rebuilt from it.
-    std::vector<RegistroPtr> &store() { return m_store; }
+    // Row store, in store order; the view is rebuilt from it. A change through it makes a view kept
+    // while closed stale.
+    std::vector<RegistroPtr> &store()
+    {
+        esqueceVista();
+        return m_store;
+    }
     const std::vector<RegistroPtr> &store() const { return m_store; }
     Registro &newRecord();
     // For a back end that numbers its rows as it makes them (id and seq): the first of n new ids.
@@ -201,7 +210,11 @@ protected:
         return primeiro;
     }
     // Rows numbered with takeRowIds, each with its values sized to every field or still pending.
-    void adoptStore(std::vector<RegistroPtr> rows) { m_store = std::move(rows); }
+    void adoptStore(std::vector<RegistroPtr> rows)
+    {
+        esqueceVista();
+        m_store = std::move(rows);
+    }
     // Index field for the view's order (ClientDataSet); empty for store order.
     void setIndexField(const QString &name);
     QString indexField() const;
@@ -210,6 +223,11 @@ protected:
     bool hasCalculatedFields() const;
     void rebuildView();
     void openView(); // from doOpen's rows to the first row, with events
+    // After the back end changed rows behind the view: the view rebuilt, the row of that bookmark
+    // current again when it is there (else the first), attached views told.
+    void restoreView(const Bookmark &current);
+    // "<name>: conjunto de dados fechado".
+    [[noreturn]] void failClosed() const;
     void notifyReset();
     std::vector<std::unique_ptr<Field>> &fields() { return m_fields; }
     const std::vector<std::unique_ptr<Field>> &fields() const { return m_fields; }
@@ -221,6 +239,11 @@ protected:
 
 private:
     void setState(DataSetState state);
+    void esqueceVista()
+    {
+        m_vistaGuardada.clear();
+        m_temVistaGuardada = false;
+    }
     void scrolled();
     void doPost();
     void startInsert(bool append);
@@ -241,6 +264,8 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<RegistroPtr> m_store;
     std::vector<Registro *> m_view;
+    std::vector<Registro *> m_vistaGuardada; // the view of the last close, while nothing changed
+    bool m_temVistaGuardada = false;
     RegistroPtr m_buffer; // the row being edited or inserted
     int m_current = -1; // row of the view; for an insert, where the new row will stand
     mutable int m_activeOverride = -1;
