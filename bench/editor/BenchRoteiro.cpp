@@ -10,12 +10,12 @@
 #include "funcoes.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableView>
@@ -53,7 +53,7 @@ QString arquivoDeLinhas(int linhas)
     return pasta().path() + QStringLiteral("/roteiros_%1.xml").arg(linhas);
 }
 
-// A store file of that many rows, 300 a day, the last day kDia; each day a break every 10 rows.
+// A store file of that many rows, 300 a day up to kDia; each day a break every 10 rows.
 // Made once per size with a dataset of the store's fields and no index (rows appended at the end).
 QString arquivoDoStore(int linhas)
 {
@@ -72,9 +72,11 @@ QString arquivoDoStore(int linhas)
     for (int i = 0; i < 12; ++i)
         campos[i] = &ds.field(i);
     const int dias = (linhas + kLinhasDoDia - 1) / kLinhasDoDia;
+    // The first day takes what does not divide: the last one, the day shown, is full.
+    const int inicio = (kLinhasDoDia - linhas % kLinhasDoDia) % kLinhasDoDia;
     for (int n = 0; n < linhas; ++n) {
-        const int d = n / kLinhasDoDia;
-        const int i = n % kLinhasDoDia;
+        const int d = (n + inicio) / kLinhasDoDia;
+        const int i = (n + inicio) % kLinhasDoDia;
         const bool bloco = i % 10 == 0;
         ds.append();
         campos[1]->setAsDateTime(DataHora::deQDate(kDia.addDays(d - dias + 1)));
