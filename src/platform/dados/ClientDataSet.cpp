@@ -318,22 +318,21 @@ void ClientDataSet::saveToFile(const QString &path) const
 {
     if (!active())
         failClosed();
-    DataPacket::write(*this, m_gravacao);
-    const QByteArray &bytes = m_gravacao;
-    // Written whole into a temporary file beside the target and renamed over it: a crash or a full
-    // disk leaves the old file.
+    // Written block by block into a temporary file beside the target and renamed over it: a crash
+    // or a full disk leaves the old file, and no copy of the whole packet is held in memory.
     QSaveFile arquivo(path);
     errno = 0;
     bool ok = arquivo.open(QIODevice::WriteOnly);
-    ok = ok && arquivo.write(bytes) == bytes.size();
+    ok = ok && DataPacket::write(*this, arquivo, m_gravacao);
     ok = ok && arquivo.flush();
     const int codigo = errno;
     if (!ok || !arquivo.commit()) {
         const int motivo = codigo != 0 ? codigo : errno;
+        const qint64 escritos = arquivo.size();
         arquivo.cancelWriting();
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior ficou como "
                                   "estava.")
-                       .arg(path, ErroDoSistema::motivoDaGravacao(path, bytes.size(), motivo)));
+                       .arg(path, ErroDoSistema::motivoDaGravacao(path, escritos + 1, motivo)));
     }
 }
 
