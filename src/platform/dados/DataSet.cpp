@@ -312,8 +312,12 @@ bool DataSet::passesFilter(const Registro &registro) const
         return false;
     if (!m_filtered || !m_filterExpr || m_filterExpr->isEmpty())
         return true;
+    QVariant numero;
     return m_filterExpr->matches(
-        [&](int slot) -> const QVariant & { return registro.valor(static_cast<size_t>(slot)); },
+        [&](int slot) -> const QVariant & {
+            const auto s = static_cast<size_t>(slot);
+            return registro.numeroLido(s, numero) ? numero : registro.valor(s);
+        },
         m_filterCaseInsensitive);
 }
 
