@@ -329,6 +329,7 @@ void BM_GravacaoSeguinte(benchmark::State &state)
 {
     const QString arquivo = arquivoDoStore(static_cast<int>(state.range(0)));
     dir_programa = pastaPrograma() + QDir::separator();
+    QDir().mkpath(pastaPrograma());
     TDM d;
     d.CarregaRoteiros(arquivo);
     d.sql_roteiros.setFilter(QStringLiteral("Data='01/06/2024'"));
@@ -362,6 +363,7 @@ void BM_MemoriaPorLinha(benchmark::State &state)
     const int linhas = static_cast<int>(state.range(0));
     const QString arquivo = arquivoDoStore(linhas);
     dir_programa = pastaPrograma() + QDir::separator();
+    QDir().mkpath(pastaPrograma());
     malloc_trim(0);
     Memoria vazio {}, carregado {}, gravado {};
     for (auto _ : state) {

@@ -1756,6 +1756,8 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
     }
 
     ds.adoptStore(std::move(store));
+    // The reader's lines served the change log only: the rows keep their cells, not their lines.
+    std::vector<Linha>().swap(linhas);
     for (auto &r : ds.store())
         ds.calculate(*r);
     // The next value never falls back to one already given.

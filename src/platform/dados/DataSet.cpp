@@ -368,6 +368,9 @@ void DataSet::rebuildView()
         maior = std::max(maior, n);
         chaves.push_back(n);
     }
+    // A view much smaller than the store (one day of many) gives back the room the whole one took.
+    if (m_view.capacity() > 4 * m_view.size() + 4096)
+        m_view.shrink_to_fit();
     if (!indexado)
         return;
     if (inteiros) {
