@@ -1,5 +1,7 @@
 #include "PastaProtegida.h"
 
+#include "ProcessoFilho.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -9,10 +11,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -88,38 +87,14 @@ bool PastaProtegida::protegida() const
 std::optional<QString> PastaProtegida::emDiscoProprio(
     const QString &pasta, qint64 bytes, bool somenteLeitura, const std::function<QString()> &f)
 {
-    int canal[2];
-    if (::pipe(canal) != 0)
-        return std::nullopt;
-    std::fflush(nullptr);
-    const pid_t filho = ::fork();
-    if (filho < 0)
-        return std::nullopt;
-    if (filho == 0) {
-        ::close(canal[0]);
+    return ProcessoFilho::executa([&] {
         const QByteArray alvo = QFile::encodeName(pasta);
         const QByteArray opcoes = "size=" + QByteArray::number(bytes);
         if (!namespaceProprio() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
             || ::mount("grelhix", alvo.constData(), "tmpfs", 0, opcoes.constData()) != 0
             || (somenteLeitura
                 && ::mount(nullptr, alvo.constData(), nullptr, MS_REMOUNT | MS_RDONLY, opcoes.constData()) != 0))
-            ::_exit(77);
-        const QByteArray resposta = f().toUtf8();
-        const bool ok
-            = ::write(canal[1], resposta.constData(), static_cast<size_t>(resposta.size())) == resposta.size();
-        ::_exit(ok ? 0 : 1);
-    }
-    ::close(canal[1]);
-    QByteArray resposta;
-    char bloco[4096];
-    for (ssize_t n; (n = ::read(canal[0], bloco, sizeof bloco)) > 0;)
-        resposta.append(bloco, n);
-    ::close(canal[0]);
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
-    if (WIFSIGNALED(estado))
-        return QStringLiteral("o processo filho terminou com o sinal %1").arg(WTERMSIG(estado));
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) == 77)
-        return std::nullopt;
-    return QString::fromUtf8(resposta);
+            ::_exit(ProcessoFilho::kSemAmbiente);
+        return f();
+    });
 }

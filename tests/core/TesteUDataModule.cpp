@@ -7,6 +7,7 @@
 #include "DialogosGravador.h"
 #include "Erro.h"
 #include "PastaProtegida.h"
+#include "ProcessoFilho.h"
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
 
@@ -1028,12 +1029,7 @@ TEST_F(TesteRoteiros, ArquivoGrandeDemaisParaAMemoria)
     }
     const QByteArray antes = conteudo(TDM::caminhoRoteiros());
     ASSERT_GT(antes.size(), 10 * 1024 * 1024);
-    int canal[2];
-    ASSERT_EQ(pipe(canal), 0);
-    const pid_t filho = fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        close(canal[0]);
+    const std::optional<QString> resposta = ProcessoFilho::executa([this]() -> QString {
         // Room for a few megabytes more than the process holds now: less than the file and its rows.
         long paginas = 0;
         if (FILE *f = std::fopen("/proc/self/statm", "r")) {
@@ -1044,34 +1040,20 @@ TEST_F(TesteRoteiros, ArquivoGrandeDemaisParaAMemoria)
         const rlim_t limite
             = static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 4 * 1024 * 1024;
         const rlimit r { limite, limite };
-        QByteArray resposta;
-        if (paginas == 0 || setrlimit(RLIMIT_AS, &r) != 0) {
-            resposta = "sem limite";
-        } else {
-            try {
-                m_dm->CarregaRoteiros(TDM::caminhoRoteiros());
-                resposta = "carregou";
-            } catch (const Erro &e) {
-                resposta = (e.mensagem() + QStringLiteral("|%1|%2").arg(rot().active()).arg(m_dm->roteirosBloqueados()))
-                               .toUtf8();
-            } catch (const std::exception &e) {
-                resposta = QByteArray("outra falha: ") + e.what();
-            }
+        if (paginas == 0 || setrlimit(RLIMIT_AS, &r) != 0)
+            return QStringLiteral("sem limite");
+        try {
+            m_dm->CarregaRoteiros(TDM::caminhoRoteiros());
+            return QStringLiteral("carregou");
+        } catch (const Erro &e) {
+            return e.mensagem() + QStringLiteral("|%1|%2").arg(rot().active()).arg(m_dm->roteirosBloqueados());
+        } catch (const std::exception &e) {
+            return QStringLiteral("outra falha: ") + QString::fromLatin1(e.what());
         }
-        const bool ok = write(canal[1], resposta.constData(), static_cast<size_t>(resposta.size())) == resposta.size();
-        _exit(ok ? 0 : 1);
-    }
-    close(canal[1]);
-    QByteArray resposta;
-    char bloco[4096];
-    for (ssize_t n; (n = read(canal[0], bloco, sizeof bloco)) > 0;)
-        resposta.append(bloco, n);
-    close(canal[0]);
-    int estado = 0;
-    waitpid(filho, &estado, 0);
-    ASSERT_TRUE(WIFEXITED(estado)) << "signal " << WTERMSIG(estado);
-    const QStringList partes = QString::fromUtf8(resposta).split('|');
-    ASSERT_EQ(partes.size(), 3) << resposta.constData();
+    });
+    ASSERT_TRUE(resposta.has_value());
+    const QStringList partes = resposta->split('|');
+    ASSERT_EQ(partes.size(), 3) << qPrintable(*resposta);
     EXPECT_TRUE(partes[0].contains(TDM::caminhoRoteiros())) << qPrintable(partes[0]);
     EXPECT_TRUE(partes[0].contains(QStringLiteral("grande demais para a memória"))) << qPrintable(partes[0]);
     EXPECT_FALSE(partes[0].contains(QStringLiteral("bad_alloc"))) << qPrintable(partes[0]);
