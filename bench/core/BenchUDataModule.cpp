@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QTime>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -21,8 +20,9 @@
 
 #include <memory>
 
-// The data module's three costs that the program feels: the start-time computation of a day in a
-// large rundown store, loading "roteiros.xml", and re-reading the clip search list.
+// The data module's costs that the program feels: saving and loading "roteiros.xml" of a large
+// rundown store, and re-reading the clip search list. The start-time computation of a day is measured
+// with the main window's own handler (BenchRoteiro).
 namespace {
 
 constexpr int kLinhasDoStore = 100000;
@@ -75,48 +75,6 @@ TDM &dmComRoteiros()
         qFatal("the full day has %d rows", rot.recordCount());
     return *dm;
 }
-
-// Start times of the day's rows from 06:00:00, as the start-time computation writes them.
-void calculaInicios(dados::ClientDataSet &rot)
-{
-    QTime hora(6, 0, 0);
-    rot.disableControls();
-    for (rot.first(); !rot.eof(); rot.next()) {
-        rot.edit();
-        rot.fieldByName("INICIO").setAsString(Localidade::horaLonga(hora));
-        rot.post();
-        hora = hora.addSecs(static_cast<int>(rot.fieldByName("DURACAO").asFloat()));
-    }
-    rot.enableControls();
-}
-
-// The start-time computation of one day: every row of the view edited and posted in one action,
-// the store written once at its end.
-void BM_InicioDeUmDia(benchmark::State &state)
-{
-    TDM &dm = dmComRoteiros();
-    for (auto _ : state) {
-        TDM::AdiaGravacao adia(dm);
-        calculaInicios(dm.sql_roteiros);
-        adia.conclui();
-    }
-    state.counters["posts"] = dm.sql_roteiros.recordCount();
-}
-BENCHMARK(BM_InicioDeUmDia)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-// The same without the write at the end: what the 300 posts cost by themselves.
-void BM_InicioDeUmDiaSoPosts(benchmark::State &state)
-{
-    TDM &dm = dmComRoteiros();
-    for (auto _ : state) {
-        TDM::AdiaGravacao adia(dm);
-        calculaInicios(dm.sql_roteiros);
-        state.PauseTiming();
-        adia.conclui();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_InicioDeUmDiaSoPosts)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // What each post would cost if it wrote the file itself.
 void BM_UmaGravacaoDoStore(benchmark::State &state)

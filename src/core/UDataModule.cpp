@@ -93,6 +93,7 @@ TDM::AdiaGravacao::AdiaGravacao(TDM &dm)
     , m_falhasAoCriar(std::uncaught_exceptions())
 {
     ++m_dm.m_adiamentos;
+    m_dm.sql_roteiros.beginUndo();
 }
 
 TDM::AdiaGravacao::~AdiaGravacao() noexcept(false)
@@ -100,8 +101,9 @@ TDM::AdiaGravacao::~AdiaGravacao() noexcept(false)
     if (m_concluido)
         return;
     if (std::uncaught_exceptions() > m_falhasAoCriar) {
-        // The operation is already failing: the file still catches up, and that failure is the one
-        // the operation reports.
+        // The operation is already failing: the rows it changed so far still reach the file (or, when
+        // that write fails too, go back to what the file holds), and the operation reports its own
+        // failure.
         try {
             conclui();
         } catch (...) { }
@@ -115,10 +117,20 @@ void TDM::AdiaGravacao::conclui()
     if (m_concluido)
         return;
     m_concluido = true;
-    if (--m_dm.m_adiamentos > 0 || !m_dm.m_gravacaoPendente)
+    dados::ClientDataSet &roteiros = m_dm.sql_roteiros;
+    if (--m_dm.m_adiamentos > 0 || !m_dm.m_gravacaoPendente) {
+        roteiros.commitUndo(); // an inner guard: the outermost one decides
         return;
+    }
     m_dm.m_gravacaoPendente = false;
-    m_dm.gravaRoteiros();
+    try {
+        m_dm.gravaRoteiros();
+    } catch (...) {
+        // All or nothing: the rows go back to what the file still holds.
+        roteiros.undo();
+        throw;
+    }
+    roteiros.commitUndo();
 }
 
 TDM::TDM(QObject *parent)
@@ -156,6 +168,14 @@ TDM::TDM(QObject *parent)
 
     sql_programas.setFilter(QString());
     sql_programas.setFiltered(true);
+
+    // The datasets' names are those their failures give.
+    const std::pair<DataSet *, const char *> nomes[]
+        = { { &Sql_Clips, "Sql_Clips" }, { &sql_clips_pesquisa, "sql_clips_pesquisa" }, { &sql_tipos, "sql_tipos" },
+              { &sql_clientes, "sql_clientes" }, { &sql_usuarios, "sql_usuarios" }, { &sql_log, "sql_log" },
+              { &sql_programas, "sql_programas" }, { &sql_roteiros, "sql_roteiros" } };
+    for (const auto &[ds, nome] : nomes)
+        ds->setObjectName(QString::fromLatin1(nome));
 
     sql_roteiros.setIndexFieldNames(QStringLiteral("ORDEM"));
     sql_roteiros.setFilter(QString());
@@ -238,7 +258,8 @@ void TDM::declaraCampos()
     sql_roteiros.addField(QStringLiteral("CLIENTE"), FieldType::String, 50);
     sql_roteiros.addField(QStringLiteral("PROGRAMA"), FieldType::String, 50);
     sql_roteiros.addField(QStringLiteral("BREAK"), FieldType::String, 20);
-    sql_roteiros.addField(QStringLiteral("ARQUIVO"), FieldType::String, 50);
+    // The clip's whole path (the width of the clip's own ARQUIVO): a cut one points at no file.
+    sql_roteiros.addField(QStringLiteral("ARQUIVO"), FieldType::String, 255);
     sql_roteiros.addField(QStringLiteral("INICIO"), FieldType::String, 12);
 }
 
@@ -269,6 +290,12 @@ void TDM::CarregaRoteiros(const QString &caminho)
 {
     try {
         sql_roteiros.loadFromFile(caminho);
+    } catch (const Erro &e) {
+        m_roteirosBloqueados = true;
+        throw Erro(QStringLiteral("Os roteiros não foram carregados. %1\n\nA edição dos roteiros fica bloqueada até "
+                                  "que o arquivo \"%2\" seja reparado ou removido e o programa reiniciado, para que "
+                                  "nada o sobrescreva.")
+                       .arg(e.mensagem(), caminho));
     } catch (...) {
         m_roteirosBloqueados = true;
         throw;
@@ -432,7 +459,9 @@ void TDM::pedeGravacaoRoteiros()
 void TDM::gravaRoteiros()
 {
     if (m_roteirosBloqueados)
-        throw Erro(QStringLiteral("Os roteiros não foram carregados de \"%1\": o arquivo não será substituído.")
+        throw Erro(QStringLiteral("Os roteiros não foram carregados de \"%1\": a edição dos roteiros fica bloqueada "
+                                  "até que o arquivo seja reparado ou removido e o programa reiniciado, para que "
+                                  "nada o sobrescreva.")
                        .arg(caminhoRoteiros()));
     sql_roteiros.saveToFile(caminhoRoteiros());
 }

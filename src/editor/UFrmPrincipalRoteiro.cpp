@@ -296,7 +296,10 @@ void TFrmPrincipal::EdBreakChange(QObject *)
 
 void TFrmPrincipal::EdBlocoChange(QObject *)
 {
-    const bool existe = roteiros().locate(kTitulo, EdBloco->text());
+    // The title as the store keeps it (code page, cut to the field's width), so that a long title
+    // finds the break it was added as.
+    dados::ClientDataSet &r = roteiros();
+    const bool existe = r.locate(kTitulo, campo(r, kTitulo).normalize(EdBloco->text()));
     BtInsereBloco->setEnabled(!existe);
 }
 
@@ -342,20 +345,26 @@ void TFrmPrincipal::preencheClipe()
 void TFrmPrincipal::BtInsereBlocoClick(QObject *)
 {
     dados::DataSet &r = roteiros();
-    r.append();
-    preencheBreak();
-    r.post();
-    CalculaInicio();
+    {
+        TDM::AdiaGravacao adia(*DM);
+        r.append();
+        preencheBreak();
+        r.post();
+        CalculaInicio();
+        adia.conclui();
+    }
     EdBlocoChange(EdBloco);
 }
 
 void TFrmPrincipal::BtAlterarClick(QObject *)
 {
     dados::DataSet &r = roteiros();
+    TDM::AdiaGravacao adia(*DM);
     r.edit();
     preencheBreak();
     r.post();
     CalculaInicio();
+    adia.conclui();
 }
 
 QList<int> TFrmPrincipal::idsDesde(int inicio) const
@@ -380,8 +389,9 @@ void TFrmPrincipal::BtInsereVideoClick(QObject *)
         seguintes = idsDesde(r.currentRow());
     const QVariant lembrado = idAtual();
 
+    // One write of the store for the whole action, or none when any part of it fails.
+    TDM::AdiaGravacao adia(*DM);
     {
-        TDM::AdiaGravacao adia(*DM);
         r.insert();
         preencheClipe();
         r.post();
@@ -419,19 +429,23 @@ void TFrmPrincipal::BtInsereVideoClick(QObject *)
         r.open();
         if (lembrado.isValid())
             r.locate(kId, lembrado);
-        adia.conclui();
     }
 
     CalculaInicio();
     calculaBlocoDuration();
+    adia.conclui();
 }
 
 void TFrmPrincipal::BtDeletarClick(QObject *)
 {
     dados::DataSet &r = roteiros();
-    if (r.recordCount() > 0)
-        r.remove();
-    calculaBlocoDuration();
+    {
+        TDM::AdiaGravacao adia(*DM);
+        if (r.recordCount() > 0)
+            r.remove();
+        calculaBlocoDuration();
+        adia.conclui();
+    }
     ordem_insercao = 0;
 }
 
@@ -470,12 +484,15 @@ void TFrmPrincipal::CalculaInicio()
         dados::Field &inicio = campo(r, kInicio);
         dados::Field &duracao = campo(r, kDuracao);
         const int linhas = r.recordCount();
+        dados::Field &codigo = campo(r, kCodigo);
         for (int i = 0; i < linhas; ++i) {
             r.edit();
             if (ordem.asInteger() == 1)
                 hora_corrente = hora_inicio;
             inicio.setAsString(RegrasRoteiro::textoInicio(hora_corrente));
-            hora_corrente = RegrasRoteiro::avancaRelogio(hora_corrente, duracao.asFloat());
+            // A break row starts with its first clip: its total is the time its clips take.
+            if (!ehBreak(codigo.asString()))
+                hora_corrente = RegrasRoteiro::avancaRelogio(hora_corrente, duracao.asFloat());
             r.post();
             r.next();
         }
@@ -492,6 +509,7 @@ void TFrmPrincipal::calculaBlocoDuration()
         return;
     r.last();
     const Suspensao suspensos = suspende(r);
+    TDM::AdiaGravacao adia(*DM);
     dados::Field &codigo = campo(r, kCodigo);
     dados::Field &duracao = campo(r, kDuracao);
     double soma = 0;
@@ -507,6 +525,7 @@ void TFrmPrincipal::calculaBlocoDuration()
             break;
         r.prior();
     }
+    adia.conclui();
 }
 
 // ---- the rundown grid ----
@@ -654,6 +673,8 @@ void TFrmPrincipal::TrocaOrdem(qint32 origem, qint32 destino)
     const auto breakDe = [&](const QString &numero) {
         return ehBreak(codigo.asString()) ? RegrasRoteiro::numeroAnterior(numero) : numero;
     };
+    // Both rows or neither, with one write of the store.
+    TDM::AdiaGravacao adia(*DM);
 
     r.locate(kOrdem, destino);
     const QString bD = breakDe(numeroBreak.asString());
@@ -680,4 +701,5 @@ void TFrmPrincipal::TrocaOrdem(qint32 origem, qint32 destino)
 
     r.close();
     r.open();
+    adia.conclui();
 }

@@ -6,6 +6,8 @@
 #include "DataHora.h"
 #include "DialogosGravador.h"
 #include "Erro.h"
+#include "PastaProtegida.h"
+#include "ProcessoFilho.h"
 #include "UFrmPrincipal.h"
 #include "funcoes.h"
 
@@ -18,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -701,12 +705,82 @@ TEST_F(TesteRoteiros, TextosDe8BitsCortadosEConvertidos)
     rot().post();
     EXPECT_EQ(campo(rot(), "CODIGO"), QStringLiteral("12345678"));
     EXPECT_EQ(campo(rot(), "TITULO"), longo.left(50));
-    EXPECT_EQ(campo(rot(), "ARQUIVO"), caminho.left(50));
+    // The media path is kept whole up to the width of the clip's own path.
+    EXPECT_EQ(campo(rot(), "ARQUIVO"), caminho);
+    rot().edit();
+    rot().fieldByName("ARQUIVO").setAsString(QStringLiteral("/m/") + QString(300, QLatin1Char('p')));
+    rot().post();
+    EXPECT_EQ(campo(rot(), "ARQUIVO"), (QStringLiteral("/m/") + QString(300, QLatin1Char('p'))).left(255));
     EXPECT_EQ(campo(rot(), "CLIENTE"), QStringLiteral("AÇÃO € ß ??"));
     auto outro = carregado();
     outro->sql_roteiros.first();
     EXPECT_EQ(campo(outro->sql_roteiros, "CLIENTE"), QStringLiteral("AÇÃO € ß ??"));
     EXPECT_EQ(linhas(outro->sql_roteiros), linhas(rot()));
+}
+
+// Files written while ARQUIVO was declared 50 wide load with every field in its place.
+TEST_F(TesteRoteiros, ArquivoDeclaradoCom50Carrega)
+{
+    adiciona(dia(2024, 3, 5), "JORNAL");
+    rot().edit();
+    rot().fieldByName("ARQUIVO").setAsString("/storage/CH/CH000001.mp4");
+    rot().fieldByName("INICIO").setAsString("08:00:00");
+    rot().post();
+    const QByteArray atual = conteudo(TDM::caminhoRoteiros());
+    const QByteArray largo = R"(<FIELD attrname="ARQUIVO" fieldtype="string" WIDTH="255"/>)";
+    ASSERT_TRUE(atual.contains(largo));
+    QByteArray antigo = atual;
+    antigo.replace(largo, R"(<FIELD attrname="ARQUIVO" fieldtype="string" WIDTH="50"/>)");
+    grava(TDM::caminhoRoteiros(), antigo);
+    auto outro = carregado();
+    EXPECT_EQ(linhas(outro->sql_roteiros), linhas(rot()));
+    EXPECT_EQ(outro->sql_roteiros.autoIncValue(), 2);
+    // Saved again, it declares the new width.
+    outro->sql_roteiros.first();
+    outro->sql_roteiros.edit();
+    outro->sql_roteiros.fieldByName("INICIO").setAsString("08:00:00");
+    outro->sql_roteiros.post();
+    EXPECT_TRUE(conteudo(TDM::caminhoRoteiros()).contains(largo));
+}
+
+// A store whose next ID is the largest 32-bit number takes no new row: no ID given twice, none
+// negative, the file as it was.
+TEST_F(TesteRoteiros, IdNoLimiteRecusaANovaLinha)
+{
+    const struct
+    {
+        const char *nome;
+        QByteArray de, para;
+    } casos[] = {
+        { "próximo ID no limite", R"(AUTOINCVALUE="2")", R"(AUTOINCVALUE="2147483647")" },
+        { "linha com o maior ID", R"( ID="1")", R"( ID="2147483647")" },
+    };
+    adiciona(dia(2024, 3, 5), "JORNAL");
+    const QByteArray original = conteudo(TDM::caminhoRoteiros());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray bytes = original;
+        ASSERT_TRUE(bytes.contains(c.de));
+        bytes.replace(c.de, c.para);
+        grava(TDM::caminhoRoteiros(), bytes);
+        m_dm->CarregaRoteiros(TDM::caminhoRoteiros());
+        data_roteiro = dia(2024, 3, 5);
+        for (int tentativa = 0; tentativa < 2; ++tentativa) {
+            rot().append();
+            rot().fieldByName("CODIGO").setAsString("NOVO");
+            try {
+                rot().post();
+                ADD_FAILURE() << "the row was added with ID " << rot().fieldByName("ID").asInteger();
+            } catch (const Erro &e) {
+                EXPECT_TRUE(e.mensagem().contains(QStringLiteral("sql_roteiros"))) << qPrintable(e.mensagem());
+                EXPECT_TRUE(e.mensagem().contains(QStringLiteral("numeração automática"))) << qPrintable(e.mensagem());
+                EXPECT_TRUE(e.mensagem().contains(QStringLiteral("2147483647"))) << qPrintable(e.mensagem());
+            }
+            rot().cancel();
+        }
+        EXPECT_EQ(linhas(rot()).size(), 1);
+        EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), bytes);
+    }
 }
 
 // A file that does not load stays as it is until a later load succeeds.
@@ -790,7 +864,9 @@ TEST_F(TesteRoteiros, GravacoesAdiadasNumaSoEscrita)
     }
     EXPECT_FALSE(QFileInfo::exists(TDM::caminhoRoteiros()));
 
-    // The failure of the deferred write reaches the operation, from conclui() or the guard's end.
+    // The failure of the deferred write reaches the operation, from conclui() or the guard's end, and
+    // the rows go back to what the file holds.
+    const QStringList antes = linhas(rot());
     const QString comum = teste::pastaTeste() + QStringLiteral("/nao_e_pasta");
     grava(comum, "x");
     dir_programa = comum + QDir::separator();
@@ -799,19 +875,232 @@ TEST_F(TesteRoteiros, GravacoesAdiadasNumaSoEscrita)
         adiciona(dia(2024, 3, 5), "D");
         EXPECT_THROW(adia.conclui(), Erro);
     }
+    EXPECT_EQ(linhas(rot()), antes);
     EXPECT_THROW(
         {
             TDM::AdiaGravacao adia(*DM);
             adiciona(dia(2024, 3, 5), "E");
         },
         Erro);
+    EXPECT_EQ(linhas(rot()), antes);
     // An operation already failing keeps its own failure.
     try {
         TDM::AdiaGravacao adia(*DM);
         adiciona(dia(2024, 3, 5), "F");
         throw Abortado();
     } catch (const Abortado &) { }
-    EXPECT_EQ(linhas(rot()).size(), 5);
+    EXPECT_EQ(linhas(rot()), antes);
+}
+
+// An operation that fails inside the guard for another reason: what it changed so far reaches the
+// file, and every later save writes again, deferred or not.
+TEST_F(TesteRoteiros, FalhaDentroDoAdiamentoGravaOQueMudouEAsSeguintesGravam)
+{
+    adiciona(dia(2024, 3, 5), "A");
+    try {
+        TDM::AdiaGravacao externo(*DM);
+        TDM::AdiaGravacao interno(*DM);
+        adiciona(dia(2024, 3, 5), "B");
+        rot().first();
+        rot().edit();
+        rot().fieldByName("TITULO").setAsString("MUDADO");
+        rot().post();
+        throw Abortado();
+    } catch (const Abortado &) { }
+    ASSERT_EQ(linhas(rot()).size(), 2);
+    EXPECT_EQ(linhas(carregado()->sql_roteiros), linhas(rot()));
+    EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), rot().saveToBytes());
+
+    adiciona(dia(2024, 3, 5), "C");
+    EXPECT_EQ(linhas(carregado()->sql_roteiros), linhas(rot()));
+    {
+        TDM::AdiaGravacao adia(*DM);
+        adiciona(dia(2024, 3, 5), "D");
+    }
+    EXPECT_EQ(linhas(carregado()->sql_roteiros), linhas(rot()));
+    EXPECT_EQ(linhas(rot()).size(), 4);
+}
+
+// All or nothing: when the write at the end of an operation fails, every row it changed, added or
+// deleted is back as before, in memory and on disk, and the next ID too.
+TEST_F(TesteRoteiros, GravacaoQueFalhaDesfazAOperacaoInteira)
+{
+    adiciona(dia(2024, 3, 5), "A");
+    adiciona(dia(2024, 3, 5), "B");
+    adiciona(dia(2024, 3, 6), "C");
+    rot().setFilter("Data='05/03/2024'");
+    const QStringList antes = linhas(rot());
+    const QByteArray arquivo = conteudo(TDM::caminhoRoteiros());
+    rot().last();
+    QString mensagem;
+    {
+        PastaProtegida protegida(teste::pastaPrograma());
+        ASSERT_TRUE(protegida.protegida());
+        try {
+            TDM::AdiaGravacao adia(*DM);
+            rot().first();
+            rot().edit();
+            rot().fieldByName("TITULO").setAsString("MUDADO");
+            rot().post();
+            rot().next();
+            rot().remove(); // B
+            adiciona(dia(2024, 3, 5), "NOVO");
+            rot().first();
+            rot().remove(); // A, after its edit
+            adiciona(dia(2024, 3, 5), "OUTRO");
+            rot().last();
+            rot().edit(); // left in edit: dropped with the rest
+            rot().fieldByName("TITULO").setAsString("NO MEIO");
+            adia.conclui();
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const Erro &e) {
+            mensagem = e.mensagem();
+        }
+    }
+    EXPECT_EQ(campo(rot(), "PROGRAMA"), QStringLiteral("B")); // the row current before
+    EXPECT_EQ(linhas(rot()), antes);
+    EXPECT_EQ(rot().autoIncValue(), 4);
+    EXPECT_EQ(rot().recordCount(), 2);
+    EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), arquivo);
+    EXPECT_TRUE(mensagem.contains(TDM::caminhoRoteiros())) << qPrintable(mensagem);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("permissão de gravação"))) << qPrintable(mensagem);
+
+    // The store carries on: the next change is written, with the next ID.
+    adiciona(dia(2024, 3, 5), "D");
+    EXPECT_EQ(rot().fieldByName("ID").asInteger(), 4);
+    EXPECT_EQ(linhas(carregado()->sql_roteiros), linhas(rot()));
+    EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), rot().saveToBytes());
+}
+
+// A full or read-only disk: the message names the file and says what failed, in Portuguese.
+TEST_F(TesteRoteiros, GravacaoEmDiscoCheioOuSomenteLeitura)
+{
+    const struct
+    {
+        const char *nome;
+        bool somenteLeitura;
+        const char *motivo;
+    } casos[] = {
+        { "disco cheio", false, "não há espaço livre no disco" },
+        { "disco somente leitura", true, "só permite leitura" },
+    };
+    const QString pasta = teste::pastaTeste() + QStringLiteral("/disco");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::optional<QString> resposta = PastaProtegida::emDiscoProprio(pasta, 64 * 1024, c.somenteLeitura, [&] {
+            dir_programa = pasta + QDir::separator();
+            try {
+                TDM::AdiaGravacao adia(*DM);
+                for (int i = 0; i < 2000; ++i)
+                    adiciona(dia(2024, 3, 5), QStringLiteral("PROGRAMA %1").arg(i));
+                adia.conclui();
+            } catch (const Erro &e) {
+                return QStringLiteral("%1|%2|%3")
+                    .arg(e.mensagem())
+                    .arg(rot().recordCount())
+                    .arg(QFileInfo::exists(TDM::caminhoRoteiros()));
+            }
+            return QStringLiteral("gravou");
+        });
+        if (!resposta)
+            GTEST_SKIP() << "this machine lets no test make a file system of its own";
+        const QStringList partes = resposta->split('|');
+        ASSERT_EQ(partes.size(), 3) << qPrintable(*resposta);
+        EXPECT_TRUE(partes[0].contains(pasta + QDir::separator() + "roteiros.xml")) << qPrintable(partes[0]);
+        EXPECT_TRUE(partes[0].contains(QString::fromUtf8(c.motivo))) << qPrintable(partes[0]);
+        EXPECT_FALSE(partes[0].contains(QStringLiteral("Unknown"))) << qPrintable(partes[0]);
+        EXPECT_EQ(partes[1], "0"); // undone
+        EXPECT_EQ(partes[2], "0"); // no partial file left
+    }
+}
+
+// A file that is not a store: the message names it, says what is wrong in Portuguese and that
+// editing stays blocked; every later edit names the closed store.
+TEST_F(TesteRoteiros, CargaQueFalhaExplicaEmPortugues)
+{
+    const struct
+    {
+        const char *nome;
+        QByteArray bytes;
+        const char *motivo;
+    } casos[] = {
+        { "cortado", R"(<?xml version="1.0"?><DATAPACKET Version="2.0"><METADATA><FIELDS>)", "não foi fechado" },
+        { "outros campos",
+            R"(<?xml version="1.0"?><DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="X" fieldtype="i4"/>)"
+            R"(</FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>)",
+            "declara outros campos" },
+        { "texto", "isto não é XML", "não tem elemento XML" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(TDM::caminhoRoteiros(), c.bytes);
+        try {
+            m_dm->CarregaRoteiros(TDM::caminhoRoteiros());
+            ADD_FAILURE() << "loaded";
+        } catch (const Erro &e) {
+            const QString m = e.mensagem();
+            EXPECT_TRUE(m.contains(TDM::caminhoRoteiros())) << qPrintable(m);
+            EXPECT_TRUE(m.contains(QString::fromUtf8(c.motivo))) << qPrintable(m);
+            EXPECT_TRUE(m.contains(QStringLiteral("não foram carregados"))) << qPrintable(m);
+            EXPECT_TRUE(m.contains(QStringLiteral("bloqueada até que o arquivo"))) << qPrintable(m);
+            EXPECT_TRUE(m.contains(QStringLiteral("reparado ou removido"))) << qPrintable(m);
+            for (const char *ingles : { "Error", "error", "parsing", "mismatch", "document" })
+                EXPECT_FALSE(m.contains(QLatin1String(ingles))) << qPrintable(m);
+        }
+        try {
+            rot().append();
+            ADD_FAILURE() << "appended to the closed store";
+        } catch (const Erro &e) {
+            EXPECT_EQ(e.mensagem(), QStringLiteral("sql_roteiros: conjunto de dados fechado"));
+        }
+        EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), c.bytes);
+    }
+}
+
+// A file larger than the memory left: the load says which file was too large, the store stays
+// closed and blocked, and the file is not touched.
+TEST_F(TesteRoteiros, ArquivoGrandeDemaisParaAMemoria)
+{
+    {
+        TDM::AdiaGravacao adia(*DM);
+        for (int i = 0; i < 60000; ++i)
+            adiciona(dia(2024, 1, 1) + i / 300, QStringLiteral("PROGRAMA DE TESTE %1").arg(i));
+        adia.conclui();
+    }
+    const QByteArray antes = conteudo(TDM::caminhoRoteiros());
+    ASSERT_GT(antes.size(), 10 * 1024 * 1024);
+    const std::optional<QString> resposta = ProcessoFilho::executa([this]() -> QString {
+        // Room for a few megabytes more than the process holds now: less than the file and its rows.
+        long paginas = 0;
+        if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &paginas) != 1)
+                paginas = 0;
+            std::fclose(f);
+        }
+        const rlim_t limite
+            = static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 4 * 1024 * 1024;
+        const rlimit r { limite, limite };
+        if (paginas == 0 || setrlimit(RLIMIT_AS, &r) != 0)
+            return QStringLiteral("sem limite");
+        try {
+            m_dm->CarregaRoteiros(TDM::caminhoRoteiros());
+            return QStringLiteral("carregou");
+        } catch (const Erro &e) {
+            return e.mensagem() + QStringLiteral("|%1|%2").arg(rot().active()).arg(m_dm->roteirosBloqueados());
+        } catch (const std::exception &e) {
+            return QStringLiteral("outra falha: ") + QString::fromLatin1(e.what());
+        }
+    });
+    ASSERT_TRUE(resposta.has_value());
+    const QStringList partes = resposta->split('|');
+    ASSERT_EQ(partes.size(), 3) << qPrintable(*resposta);
+    EXPECT_TRUE(partes[0].contains(TDM::caminhoRoteiros())) << qPrintable(partes[0]);
+    EXPECT_TRUE(partes[0].contains(QStringLiteral("grande demais para a memória"))) << qPrintable(partes[0]);
+    EXPECT_FALSE(partes[0].contains(QStringLiteral("bad_alloc"))) << qPrintable(partes[0]);
+    EXPECT_EQ(partes[1], "0"); // closed
+    EXPECT_EQ(partes[2], "1"); // and blocked
+    EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), antes);
 }
 
 // A save killed half-way leaves the previous file whole.

@@ -248,6 +248,64 @@ TEST_F(Roteiros, FecharEReabrirMantemLinhasFiltroEIndice)
     EXPECT_EQ(ds.recordCount(), 3);
 }
 
+// The view kept from a close is the one a fresh filtering gives: a filter, index or load changed
+// while closed shows its own rows on open.
+TEST_F(Roteiros, ReabrirDepoisDeMudarFiltroIndiceOuCarga)
+{
+    fixtura::roteiro(ds, kDia, 2, "B", 1);
+    fixtura::roteiro(ds, kDia, 1, "A", 1);
+    fixtura::roteiro(ds, kOutroDia, 1, "X", 1);
+    ds.setFilter("Data='16/09/2024'");
+    const QByteArray pacote = ds.saveToBytes();
+    ds.close();
+    ds.setFilter("Data='17/09/2024'");
+    ds.open();
+    EXPECT_EQ(codigos(ds), QStringList({ "X" }));
+    ds.close();
+    ds.setFiltered(false);
+    ds.open();
+    EXPECT_EQ(codigos(ds), QStringList({ "A", "X", "B" }));
+    ds.close();
+    ds.setIndexFieldNames("");
+    ds.open();
+    EXPECT_EQ(codigos(ds), QStringList({ "B", "A", "X" }));
+    ds.setIndexFieldNames("ORDEM");
+    ds.setFiltered(true);
+    ds.setFilter("Data='16/09/2024'");
+    ds.last();
+    ds.remove();
+    ds.close();
+    ds.loadFromBytes(pacote);
+    EXPECT_EQ(codigos(ds), QStringList({ "A", "B" }));
+}
+
+// A filter reads the numbers of rows still in their packet from the packet's cells: the rows it
+// lets through are those it lets through once the values are read.
+TEST_F(Roteiros, FiltroSobreLinhasAindaNoPacote)
+{
+    fixtura::roteiro(ds, kDia, 1, "A", 10);
+    fixtura::roteiro(ds, kDia, 2, "B", 20.5);
+    fixtura::roteiro(ds, kOutroDia, 3, "C", 30);
+    ds.append();
+    ds.fieldByName("CODIGO").setAsString("NULO"); // no DATA, ORDEM or DURACAO
+    ds.post();
+    const QByteArray pacote = ds.saveToBytes();
+    const char *filtros[] = { "Data='16/09/2024'", "Data='17/09/2024'", "ORDEM = 2", "ORDEM <> 2", "DURACAO > 15",
+        "DURACAO <= 20.5", "Data='16/09/2024'and CODIGO = 'B'" };
+    for (const char *filtro : filtros) {
+        SCOPED_TRACE(filtro);
+        ds.setFilter(QString::fromLatin1(filtro));
+        const QStringList lidos = codigos(ds);
+        ClientDataSet carregado;
+        fixtura::defineRoteiros(carregado);
+        carregado.setFilter(QString::fromLatin1(filtro));
+        carregado.setFiltered(true);
+        carregado.loadFromBytes(pacote);
+        EXPECT_EQ(codigos(carregado), lidos);
+        EXPECT_FALSE(lidos.isEmpty() && QByteArray(filtro).contains("16"));
+    }
+}
+
 TEST_F(Roteiros, CamposCalculadosEDePesquisa)
 {
     ClientDataSet tipos;

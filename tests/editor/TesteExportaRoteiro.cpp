@@ -95,7 +95,7 @@ protected:
 
     QByteArray linhaDoExemplo() const
     {
-        return "CH000123|30|CH|OFERTA|LOJA CENTRAL|JORNAL|1|" + pastaDestino().toUtf8() + "\\CH\\CH000123.mp4|08:00:30";
+        return "CH000123|30|CH|OFERTA|LOJA CENTRAL|JORNAL|1|" + pastaDestino().toUtf8() + "\\CH\\CH000123.mp4|08:00:00";
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Ambiente.h"
 #include "DBNavigator.h"
 #include "DialogosGravador.h"
+#include "PastaProtegida.h"
 #include "RoteiroDeTeste.h"
 #include "UDataModule.h"
 #include "UFrmPrincipal.h"
@@ -22,6 +23,10 @@
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,48 @@ std::ostream &operator<<(std::ostream &saida, const Estado &e)
                  << e.programa.toStdString() << '}';
 }
 
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Counts the times "roteiros.xml" is replaced in a folder (each save renames a new file over it).
+class ContaGravacoes
+{
+public:
+    explicit ContaGravacoes(const QString &pasta)
+        : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(pasta).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ContaGravacoes()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    ContaGravacoes(const ContaGravacoes &) = delete;
+    ContaGravacoes &operator=(const ContaGravacoes &) = delete;
+
+    int quantas()
+    {
+        alignas(inotify_event) char bloco[8192];
+        for (ssize_t n; (n = read(m_fd, bloco, sizeof bloco)) > 0;)
+            for (char *p = bloco; p < bloco + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->len && QByteArray(e->name) == "roteiros.xml")
+                    ++m_vezes;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return m_fd >= 0 ? m_vezes : -1;
+    }
+
+private:
+    int m_fd;
+    int m_vezes = 0;
+};
+
 } // namespace
 
 class Roteiro : public RoteiroDeTeste
@@ -80,6 +127,16 @@ protected:
     {
         const dados::DataSet &r = DM->sql_roteiros;
         return r.valueAt(linha, r.fieldByName(QStringLiteral("INICIO"))).toString();
+    }
+
+    // B1, c2, c3, B2 (BREAK "2"), c5.
+    void cincoLinhas()
+    {
+        adicionaBreak(1, QStringLiteral("1"));
+        adicionaClipe(2, QStringLiteral("c2"));
+        adicionaClipe(3, QStringLiteral("c3"), 15);
+        adicionaBreak(4, QStringLiteral("2"));
+        adicionaClipe(5, QStringLiteral("c5"), 20, QStringLiteral("2"));
     }
 
     QStringList inicios() const
@@ -210,6 +267,27 @@ TEST_F(Roteiro, MaisBreakNoFimEDesabilitado)
     EXPECT_EQ(janela->EdBloco->text(), QStringLiteral("JORNAL BREAK # 1"));
     EXPECT_FALSE(janela->BtInsereBloco->isEnabled());
     clica(janela->EdBloco);
+    EXPECT_TRUE(janela->BtInsereBloco->isEnabled());
+}
+
+// A title longer than the store keeps finds the break it was added as.
+TEST_F(Roteiro, MaisBreakDesabilitadoComTituloLongo)
+{
+    const QString longo = QStringLiteral("JORNAL DA TARDE EDIÇÃO DE DOMINGO COM ENTREVISTAS BREAK # 1");
+    ASSERT_GT(longo.size(), 50);
+    janela->EdBloco->setText(longo);
+    ASSERT_TRUE(janela->BtInsereBloco->isEnabled());
+    janela->BtInsereBloco->click();
+    EXPECT_EQ(atual(), longo.left(50));
+    EXPECT_FALSE(janela->BtInsereBloco->isEnabled());
+    // Typed again, the same title finds the row.
+    janela->EdBloco->clear();
+    janela->EdBloco->setText(longo);
+    EXPECT_FALSE(janela->BtInsereBloco->isEnabled());
+    // A title that differs only after the cut is the same break too; one that differs before it is not.
+    janela->EdBloco->setText(longo.left(50) + QStringLiteral(" OUTRO"));
+    EXPECT_FALSE(janela->BtInsereBloco->isEnabled());
+    janela->EdBloco->setText(QStringLiteral("X") + longo);
     EXPECT_TRUE(janela->BtInsereBloco->isEnabled());
 }
 
@@ -378,10 +456,12 @@ TEST_F(Roteiro, IniciosDoDiaEDepoisDoTotalDoBreak)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arquivo.readAll().contains("08:00:45"));
 
+    // A break's total does not move its clips: the break starts with its first clip.
     janela->calculaBlocoDuration();
     EXPECT_EQ(DM->sql_roteiros.valueAt(0, DM->sql_roteiros.fieldByName(QStringLiteral("DURACAO"))).toDouble(), 74.5);
     janela->CalculaInicio();
-    EXPECT_EQ(inicios(), (QStringList { "08:00:00", "08:01:14", "08:01:44", "08:01:59" }));
+    EXPECT_EQ(inicios(), (QStringList { "08:00:00", "08:00:00", "08:00:30", "08:00:45" }));
+    EXPECT_EQ(DataHora::paraQTime(hora_corrente), QTime(8, 1, 15));
 }
 
 TEST_F(Roteiro, AlterarRecalculaOsInicios)
@@ -691,6 +771,111 @@ TEST_F(Roteiro, ArrastarUmClipeSobreOutroTrocaOsNumeros)
     arrasta(3, area->mapToGlobal(centroDaLinha(3)));
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(DM->sql_roteiros.recNo(), 1);
+}
+
+// Each action that changes rows writes "roteiros.xml" once, and the file then holds exactly the store.
+TEST_F(Roteiro, CadaAcaoGravaUmaVez)
+{
+    const struct
+    {
+        const char *nome;
+        std::function<void()> acao;
+        Vista esperada;
+    } casos[] = {
+        { "Insere Vídeo no fim", [this] { janela->BtInsereVideo->click(); },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c2" }, { 3, "c3" }, { 4, "JORNAL BREAK # 2" }, { 5, "c5" },
+                { 6, "OFERTA" } } },
+        { "Insere Vídeo na linha clicada",
+            [this] {
+                clicaLinha(2);
+                janela->BtInsereVideo->click();
+            },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c2" }, { 3, "OFERTA" }, { 4, "c3" }, { 5, "JORNAL BREAK # 2" },
+                { 6, "c5" } } },
+        { "Deletar",
+            [this] {
+                clicaLinha(2);
+                janela->BtDeletar->click();
+            },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c2" }, { 4, "JORNAL BREAK # 2" }, { 5, "c5" } } },
+        { "seta",
+            [this] {
+                clicaLinha(2);
+                janela->BtUp->click();
+            },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c3" }, { 3, "c2" }, { 4, "JORNAL BREAK # 2" }, { 5, "c5" } } },
+        { "arrasto", [this] { arrasta(1, janela->DBGridProgramas->viewport()->mapToGlobal(centroDaLinha(4))); },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c5" }, { 3, "c3" }, { 4, "JORNAL BREAK # 2" }, { 5, "c2" } } },
+        { "início", [this] { janela->TimeInicio->setTime(QTime(9, 0, 0)); },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c2" }, { 3, "c3" }, { 4, "JORNAL BREAK # 2" }, { 5, "c5" } } },
+        { "+Break",
+            [this] {
+                janela->EdBloco->setText(QStringLiteral("JORNAL BREAK # 3"));
+                janela->BtInsereBloco->click();
+            },
+            { { 1, "JORNAL BREAK # 1" }, { 2, "c2" }, { 3, "c3" }, { 4, "JORNAL BREAK # 2" }, { 5, "c5" },
+                { 6, "JORNAL BREAK # 3" } } },
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        limpaDia();
+        cincoLinhas();
+        ContaGravacoes gravacoes(teste::pastaPrograma());
+        caso.acao();
+        EXPECT_EQ(vista(), caso.esperada);
+        EXPECT_EQ(gravacoes.quantas(), 1);
+        EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), DM->sql_roteiros.saveToBytes());
+    }
+}
+
+// All or nothing: when the store cannot be written, an action leaves every row, the change log and
+// the next ID as they were, in memory and in the file, and the next action writes again.
+TEST_F(Roteiro, AcaoQueNaoGravaNaoMudaNada)
+{
+    const struct
+    {
+        const char *nome;
+        std::function<void()> acao;
+    } casos[] = {
+        { "seta", [this] { janela->BtDown->click(); } },
+        { "arrasto", [this] { arrasta(1, janela->DBGridProgramas->viewport()->mapToGlobal(centroDaLinha(4))); } },
+        { "Insere Vídeo na linha clicada", [this] { janela->BtInsereVideo->click(); } },
+        { "Deletar", [this] { janela->BtDeletar->click(); } },
+        { "Limpar", [this] { janela->BtLimpar->click(); } },
+        { "início", [this] { janela->TimeInicio->setTime(janela->TimeInicio->time().addSecs(60)); } },
+        { "+Break",
+            [this] {
+                janela->EdBloco->setText(QStringLiteral("JORNAL BREAK # 3"));
+                janela->BtInsereBloco->click();
+            } },
+    };
+    m_esperaErro = true;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        limpaDia();
+        cincoLinhas();
+        janela->TimeInicio->setTime(QTime(8, 0, 0));
+        clicaLinha(1);
+        const QByteArray loja = DM->sql_roteiros.saveToBytes();
+        const QByteArray arquivo = conteudo(TDM::caminhoRoteiros());
+        ASSERT_EQ(arquivo, loja);
+        teste::gravador().limpa();
+        {
+            PastaProtegida protegida(teste::pastaPrograma());
+            ASSERT_TRUE(protegida.protegida());
+            caso.acao();
+        }
+        EXPECT_EQ(DM->sql_roteiros.saveToBytes(), loja);
+        EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), arquivo);
+        const auto &registros = teste::gravador().registros();
+        ASSERT_EQ(registros.size(), 1);
+        EXPECT_TRUE(registros[0].texto.contains(TDM::caminhoRoteiros())) << qPrintable(registros[0].texto);
+        teste::gravador().limpa();
+        // Writable again: the same action goes through.
+        caso.acao();
+        EXPECT_EQ(conteudo(TDM::caminhoRoteiros()), DM->sql_roteiros.saveToBytes());
+        EXPECT_NE(DM->sql_roteiros.saveToBytes(), loja);
+    }
 }
 
 TEST_F(Roteiro, ArrastosQueNaoMudamNada)

@@ -58,6 +58,13 @@ public:
     int changeCount() const;
     qint32 autoIncValue() const { return m_autoInc; }
 
+    // Changes made from beginUndo on can be taken back together: undo() puts the rows, the change
+    // log and the next ID back as they were at the outermost beginUndo, with its current row;
+    // commitUndo() keeps them. Nested calls count; the outermost one acts.
+    void beginUndo();
+    void commitUndo();
+    void undo();
+
 protected:
     void doOpen() override;
     void doClose() override;
@@ -65,6 +72,9 @@ protected:
     void applyUpdate(Registro &registro, const std::vector<QVariant> &antigos) override;
     void applyDelete(Registro &registro) override;
     bool keepsDeletedRows() const override { return true; }
+    void rowDropped(RegistroPtr registro, size_t posicao) override;
+    // Its rows stay while closed, so a reopening takes its last view again unless they changed.
+    bool keepsRowsWhenClosed() const override { return true; }
 
 private:
     friend class DataPacket;
@@ -76,7 +86,16 @@ private:
     // for the next one.
     std::unique_ptr<OrigemPacote> m_origem;
 
-    mutable QByteArray m_gravacao; // the last save's buffer, used again by the next
+    // What undo() needs to take one change back.
+    struct Desfeito;
+    std::vector<Desfeito> m_desfazer;
+    int m_niveisDesfazer = 0;
+    qint32 m_autoIncAntes = 1;
+    quint64 m_changeSeqAntes = 0;
+    bool m_ativoAntes = false;
+    Bookmark m_atualAntes;
+
+    mutable QByteArray m_gravacao; // the block buffer of the saves, used again by the next
     qint32 m_autoInc = 1;
     quint64 m_changeSeq = 0;
     bool m_created = false;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QIODevice>
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
@@ -101,14 +102,29 @@ constexpr auto kSimples = [] {
 class Escritor
 {
 public:
-    explicit Escritor(QByteArray &saida)
+    // With a destination, what is written goes there block by block (despeja), the buffer holding
+    // one block at a time.
+    explicit Escritor(QByteArray &saida, QIODevice *destino = nullptr)
         : m_s(saida)
+        , m_destino(destino)
     {
         m_usado = m_s.size();
     }
     ~Escritor() { m_s.resize(m_usado); }
     Escritor(const Escritor &) = delete;
     Escritor &operator=(const Escritor &) = delete;
+
+    // Passes the buffer on to the destination once it holds at least limite bytes; false once a
+    // write to the destination failed (nothing more is written then).
+    bool despeja(qsizetype limite = 0)
+    {
+        if (!m_destino || m_falhou || m_usado < limite || m_usado == 0)
+            return !m_falhou;
+        if (m_destino->write(m_s.constData(), m_usado) != m_usado)
+            m_falhou = true;
+        m_usado = 0;
+        return !m_falhou;
+    }
 
     char *espaco(qsizetype n)
     {
@@ -237,7 +253,9 @@ public:
 
 private:
     QByteArray &m_s;
+    QIODevice *m_destino = nullptr;
     qsizetype m_usado = 0;
+    bool m_falhou = false;
 };
 
 void escreveValor(Escritor &e, const Field &campo, const QVariant &v)
@@ -468,6 +486,43 @@ bool leTextoLatino(const char *s, int tamanho, QString &saida)
 [[noreturn]] void invalido(const QString &porque)
 {
     throw Erro(QStringLiteral("O arquivo não é um pacote de dados válido: %1").arg(porque));
+}
+
+// What the XML parser found wrong, and where.
+QString falhaDoXml(const pugi::xml_parse_result &r)
+{
+    const char *o = "o XML está malformado";
+    switch (r.status) {
+    case pugi::status_out_of_memory:
+        o = "faltou memória para ler o XML";
+        break;
+    case pugi::status_unrecognized_tag:
+    case pugi::status_bad_start_element:
+        o = "uma marca do XML está incompleta ou malformada";
+        break;
+    case pugi::status_bad_pi:
+        o = "uma declaração do XML está malformada";
+        break;
+    case pugi::status_bad_comment:
+    case pugi::status_bad_cdata:
+    case pugi::status_bad_doctype:
+    case pugi::status_bad_pcdata:
+        o = "o XML tem um trecho malformado";
+        break;
+    case pugi::status_bad_attribute:
+        o = "um atributo do XML está malformado";
+        break;
+    case pugi::status_bad_end_element:
+    case pugi::status_end_element_mismatch:
+        o = "um elemento do XML não foi fechado corretamente (o arquivo pode ter sido cortado)";
+        break;
+    case pugi::status_no_document_element:
+        o = "o arquivo está vazio ou não tem elemento XML";
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("%1 (no byte %2)").arg(QString::fromUtf8(o)).arg(r.offset);
 }
 
 QVariant leValor(const Field &campo, const char *s)
@@ -1334,7 +1389,7 @@ void leGeral(PacoteLido &pacote, const std::vector<const Field *> &campos, Cabec
     const pugi::xml_parse_result ok = doc.load_buffer_inplace(
         pacote.bytes().data(), static_cast<size_t>(pacote.bytes().size()), pugi::parse_default, pugi::encoding_utf8);
     if (!ok)
-        invalido(QString::fromUtf8(ok.description()));
+        invalido(falhaDoXml(ok));
     const pugi::xml_node raiz = doc.child("DATAPACKET");
     cabecalho = leCabecalho(raiz, campos);
     const Nomes nomesLidos(cabecalho.nomes);
@@ -1376,13 +1431,24 @@ QByteArray DataPacket::write(const ClientDataSet &ds)
 
 void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
 {
+    saida.resize(0); // keeps the buffer of an earlier save
+    saida.reserve(static_cast<qsizetype>(4096 + ds.store().size() * (ds.dataFields().size() * 24 + 24)));
+    escreve(ds, saida, nullptr);
+}
+
+bool DataPacket::write(const ClientDataSet &ds, QIODevice &destino, QByteArray &bloco)
+{
+    bloco.resize(0);
+    bloco.reserve(kBlocoDeEscrita + 64 * 1024);
+    return escreve(ds, bloco, &destino);
+}
+
+bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *destino)
+{
     const auto campos = ds.dataFields();
     const auto &linhas = ds.store();
-
-    saida.resize(0); // keeps the buffer of an earlier save
-    saida.reserve(static_cast<qsizetype>(4096 + linhas.size() * (campos.size() * 24 + 24)));
     {
-        Escritor e(saida);
+        Escritor e(saida, destino);
         e.texto("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
         std::vector<QByteArray> prefixos;
         for (const Field *f : campos) {
@@ -1479,6 +1545,8 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
         if (!triplos.empty()) {
             e.texto(" CHANGE_LOG=\"");
             for (size_t i = 0; i < triplos.size(); ++i) {
+                if ((i & 1023) == 1023 && !e.despeja(kBlocoDeEscrita))
+                    return false;
                 if (i)
                     e.texto(" ");
                 e.inteiro(triplos[i].novo);
@@ -1561,8 +1629,11 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
             } else {
                 e.bytes(s.registro->pacote);
             }
+            if (!e.despeja(kBlocoDeEscrita))
+                return false;
         }
         e.texto("</ROWDATA></DATAPACKET>");
+        return e.despeja();
     }
 }
 
@@ -1685,6 +1756,8 @@ bool DataPacket::read(ClientDataSet &ds, QByteArray packet, LeitorPacote leitor)
     }
 
     ds.adoptStore(std::move(store));
+    // The reader's lines served the change log only: the rows keep their cells, not their lines.
+    std::vector<Linha>().swap(linhas);
     for (auto &r : ds.store())
         ds.calculate(*r);
     // The next value never falls back to one already given.

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 namespace dados {
 
 class ClientDataSet;
@@ -32,6 +34,13 @@ public:
     static QByteArray write(const ClientDataSet &dataSet);
     // Into a buffer that a later save can use again without allocating.
     static void write(const ClientDataSet &dataSet, QByteArray &packet);
+    // Straight to a device, through bloco (one block of the packet at a time, kept for the next
+    // save); false when a write to the device failed, errno then telling why.
+    static bool write(const ClientDataSet &dataSet, QIODevice &destino, QByteArray &bloco);
+
+private:
+    static constexpr qsizetype kBlocoDeEscrita = 1 << 20;
+    static bool escreve(const ClientDataSet &dataSet, QByteArray &saida, QIODevice *destino);
 };
 
 } // namespace dados

@@ -147,6 +147,7 @@ Registro &DataSet::newRecord()
 
 void DataSet::setIndexField(const QString &name)
 {
+    forgetKeptView();
     m_indexFieldName = name;
     m_indexField = -1;
     if (!name.isEmpty()) {
@@ -209,6 +210,12 @@ void DataSet::open()
     openView();
 }
 
+void DataSet::failClosed() const
+{
+    const QString nome = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(nome));
+}
+
 void DataSet::openView()
 {
     try {
@@ -256,7 +263,7 @@ void DataSet::close()
 void DataSet::refresh()
 {
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     checkBrowseMode();
     const Field *chave = findField(QStringLiteral("ID"));
     QVariant valorChave;
@@ -309,6 +316,15 @@ void DataSet::forgetKeptView()
     m_vistaGuardada = {};
 }
 
+void DataSet::restoreView(const Bookmark &atual)
+{
+    rebuildView();
+    const int i = viewIndexOf(atual.id);
+    m_current = i >= 0 ? i : (m_view.empty() ? -1 : 0);
+    m_bof = m_eof = m_view.empty();
+    emitReset();
+}
+
 void DataSet::bindFilter()
 {
     if (!m_filterExpr)
@@ -322,8 +338,12 @@ bool DataSet::passesFilter(const Registro &registro) const
         return false;
     if (!m_filtered || !m_filterExpr || m_filterExpr->isEmpty())
         return true;
+    QVariant numero;
     return m_filterExpr->matches(
-        [&](int slot) -> const QVariant & { return valorDoRegistro(registro, static_cast<size_t>(slot)); },
+        [&](int slot) -> const QVariant & {
+            const auto s = static_cast<size_t>(slot);
+            return registro.numeroLido(s, numero) ? numero : valorDoRegistro(registro, s);
+        },
         m_filterCaseInsensitive);
 }
 
@@ -375,6 +395,9 @@ void DataSet::rebuildView()
         maior = std::max(maior, n);
         chaves.push_back(n);
     }
+    // A view much smaller than the store (one day of many) gives back the room the whole one took.
+    if (m_view.capacity() > 4 * m_view.size() + 4096)
+        m_view.shrink_to_fit();
     if (!indexado)
         return;
     if (inteiros) {
@@ -623,7 +646,7 @@ int DataSet::moveBy(int distancia)
 {
     checkBrowseMode();
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     if ((distancia > 0 && m_eof) || (distancia < 0 && m_bof) || distancia == 0)
         return 0;
     m_bof = m_eof = false;
@@ -758,7 +781,7 @@ void DataSet::checkBrowseMode()
 void DataSet::startInsert(bool append)
 {
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     checkBrowseMode();
     m_buffer = RegistroPtr(new Registro);
     m_buffer->valores().resize(m_fields.size());
@@ -798,7 +821,7 @@ void DataSet::edit()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return;
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     if (m_view.empty()) {
         insert();
         return;
@@ -901,7 +924,7 @@ void DataSet::remove()
         return;
     }
     if (!active())
-        throw Erro(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        failClosed();
     if (m_view.empty())
         return;
     Registro *r = m_view[static_cast<size_t>(m_current)];
@@ -912,10 +935,16 @@ void DataSet::remove()
     m_view.erase(m_view.begin() + m_current);
     novaVersao();
     linhasMudaram();
-    if (!keepsDeletedRows() || r->descartado)
-        m_store.erase(std::find_if(m_store.begin(), m_store.end(), [&](const auto &p) { return p.get() == r; }));
-    else
+    if (!keepsDeletedRows() || r->descartado) {
+        // Searched from the end: a row deleted soon after it was added stands there.
+        const auto it = std::find_if(m_store.rbegin(), m_store.rend(), [&](const auto &p) { return p.get() == r; });
+        const auto pos = static_cast<size_t>(std::distance(m_store.begin(), it.base()) - 1);
+        RegistroPtr dono = std::move(m_store[pos]);
+        m_store.erase(m_store.begin() + static_cast<std::ptrdiff_t>(pos));
+        rowDropped(std::move(dono), pos);
+    } else {
         r->apagado = true;
+    }
     m_current = std::min(m_current, static_cast<int>(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
     if (!controlsDisabled())
@@ -1001,6 +1030,7 @@ void DataSet::setFilter(const QString &text)
         expressao->bind(filterableFields(), [](const Field &f) { return f.index(); });
     m_filterExpr = std::move(expressao);
     m_filterText = text;
+    forgetKeptView();
     if (active() && m_filtered) {
         checkBrowseMode();
         rebuildView();
@@ -1013,6 +1043,7 @@ void DataSet::setFiltered(bool filtrado)
 {
     if (m_filtered == filtrado)
         return;
+    forgetKeptView();
     if (active()) {
         checkBrowseMode();
         m_filtered = filtrado;
@@ -1030,6 +1061,7 @@ void DataSet::setFilterCaseInsensitive(bool semCaixa)
     if (m_filterCaseInsensitive == semCaixa)
         return;
     m_filterCaseInsensitive = semCaixa;
+    forgetKeptView();
     if (active() && m_filtered) {
         checkBrowseMode();
         rebuildView();

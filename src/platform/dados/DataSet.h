@@ -220,10 +220,17 @@ protected:
     void rowsTakenAgain() { m_rowsTakenAgain = true; }
     // The back end lets the rows it kept go.
     void forgetKeptView();
+    // A deleted row that leaves the store, with its place there; the back end may keep it.
+    virtual void rowDropped(RegistroPtr, size_t) { }
     virtual void fieldsDeclared() { }
 
-    // Row store, in store order; the view is rebuilt from it.
-    std::vector<RegistroPtr> &store() { return m_store; }
+    // Row store, in store order; the view is rebuilt from it. A change through it makes a view kept
+    // while closed stale.
+    std::vector<RegistroPtr> &store()
+    {
+        forgetKeptView();
+        return m_store;
+    }
     const std::vector<RegistroPtr> &store() const { return m_store; }
     Registro &newRecord();
     // For a back end that numbers its rows as it makes them (id and seq): the first of n new ids.
@@ -236,6 +243,7 @@ protected:
     // Rows numbered with takeRowIds, each with its values sized to every field or still pending.
     void adoptStore(std::vector<RegistroPtr> rows)
     {
+        forgetKeptView();
         m_store = std::move(rows);
         linhasMudaram();
     }
@@ -247,6 +255,11 @@ protected:
     bool hasCalculatedFields() const;
     void rebuildView();
     void openView(); // from doOpen's rows to the first row, with events
+    // After the back end changed rows behind the view: the view rebuilt, the row of that bookmark
+    // current again when it is there (else the first), attached views told.
+    void restoreView(const Bookmark &current);
+    // "<name>: conjunto de dados fechado".
+    [[noreturn]] void failClosed() const;
     void notifyReset();
     std::vector<std::unique_ptr<Field>> &fields() { return m_fields; }
     const std::vector<std::unique_ptr<Field>> &fields() const { return m_fields; }

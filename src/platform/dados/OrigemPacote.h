@@ -47,6 +47,8 @@ public:
 
     // Where a whole-number slot's value stands among a row's cells; -1 for other slots.
     int celulaInteira(size_t slot) const { return slot < m_inteiras.size() ? m_inteiras[slot] : -1; }
+    // The same for a floating-point or date-time slot.
+    int celulaReal(size_t slot) const { return slot < m_reais.size() ? m_reais[slot] : -1; }
     // Presence words before a row's cells.
     size_t palavras() const { return m_palavras; }
     // Whether the row stands in the block of rows that esvazia() frees.
@@ -63,6 +65,7 @@ protected:
     {
         m_palavras = std::max<size_t>(1, (campos.size() + 63) / 64);
         m_inteiras.assign(vagas, -1);
+        m_reais.assign(vagas, -1);
         std::uint64_t textos = 0;
         for (size_t c = 0; c < campos.size(); ++c) {
             const auto slot = static_cast<size_t>(campos[c]->index());
@@ -71,6 +74,10 @@ protected:
             case FieldType::SmallInt:
             case FieldType::Integer:
                 m_inteiras[slot] = static_cast<int>(c);
+                break;
+            case FieldType::Float:
+            case FieldType::DateTime:
+                m_reais[slot] = static_cast<int>(c);
                 break;
             default:
                 break;
@@ -114,6 +121,7 @@ protected:
     const void *m_bloco = nullptr;
     const void *m_fimDoBloco = nullptr;
     std::vector<int> m_inteiras;
+    std::vector<int> m_reais;
     size_t m_palavras = 0;
 };
 

@@ -108,6 +108,28 @@ struct Registro
             n = celulas[origem->palavras() + campo].inteiro;
         return true;
     }
+    // A number slot (whole, floating-point or date-time) of a row whose values were not read yet,
+    // made into v from its cells without the row's values being made (a filter over every row of a
+    // large store then keeps no values of the rows it visits); false when that cannot be done.
+    bool numeroLido(size_t slot, QVariant &v) const
+    {
+        if (!origem || !m_valores.empty())
+            return false;
+        int c = origem->celulaInteira(slot);
+        const bool inteiro = c >= 0;
+        if (!inteiro)
+            c = origem->celulaReal(slot);
+        if (c < 0)
+            return false;
+        const auto campo = static_cast<size_t>(c);
+        if (!(celulas[campo / 64].bits >> (campo % 64) & 1))
+            v = QVariant();
+        else if (inteiro)
+            v = QVariant(static_cast<int>(celulas[origem->palavras() + campo].inteiro));
+        else
+            v = QVariant(celulas[origem->palavras() + campo].real);
+        return true;
+    }
     // The values as they are now: empty or with the texts still in the packet when pendente().
     std::vector<QVariant> &valoresLidos() const { return m_valores; }
     bool pendente() const { return origem != nullptr; }
