@@ -8,7 +8,7 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6opengl6-dev
   qt6-l10n-tools libgl1-mesa-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-tools
   gstreamer1.0-libav gstreamer1.0-alsa
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsqlite3-dev sqlite3 libpugixml-dev
@@ -16,6 +16,7 @@ PACOTES=(
   clang clang-format libclang-rt-14-dev
   python3 python3-aiosmtpd poppler-utils
   xvfb xauth fonts-dejavu-core
+  ffmpeg
 )
 
 falta=()

@@ -1,15 +1,19 @@
 #include "GeradorMidia.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -42,9 +46,160 @@ GstBuffer *quadroSolido(const QColor &cor, const teste::Clipe &clipe, int indice
     return buffer;
 }
 
+// The picture of every clip that midiaDoFormato writes: the frame index in eight vertical stripes.
+QString listras(const char *tamanho, double quadrosPorSegundo, double duracao, const char *pixels)
+{
+    return QStringLiteral("nullsrc=s=%1:r=%2:d=%3,format=%4,geq=lum='if(mod(floor(N/pow(2\\,floor(8*X/W)))\\,2)"
+                          "\\,235\\,16)':cb=128:cr=128")
+        .arg(QLatin1String(tamanho))
+        .arg(quadrosPorSegundo)
+        .arg(duracao)
+        .arg(QLatin1String(pixels));
+}
+
+QString tom(double duracao)
+{
+    return QStringLiteral("sine=f=440:r=48000:d=%1").arg(duracao);
+}
+
+// ffmpeg's arguments after the inputs for each format; the inputs are the stripes (0) and a mono tone (1).
+QStringList argumentos(const QString &nome)
+{
+    const QStringList estereo { QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
+        QStringLiteral("1:a"), QStringLiteral("-ac"), QStringLiteral("2") };
+    if (nome == QLatin1String("xdcam.mxf")) {
+        // XDCAM HD422 in its parts: interlaced MPEG-2 4:2:2, eight mono 24-bit PCM tracks.
+        QStringList a { QStringLiteral("-filter_complex"),
+            QStringLiteral("[1:a]asplit=8[a0][a1][a2][a3][a4][a5][a6][a7]"), QStringLiteral("-map"),
+            QStringLiteral("0:v") };
+        for (int i = 0; i < 8; ++i)
+            a << QStringLiteral("-map") << QStringLiteral("[a%1]").arg(i);
+        return a << QStringList { QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv422p"), QStringLiteral("-b:v"), QStringLiteral("5M"), QStringLiteral("-g"),
+            QStringLiteral("12"), QStringLiteral("-flags"), QStringLiteral("+ilme+ildct"), QStringLiteral("-top"),
+            QStringLiteral("1"), QStringLiteral("-c:a"), QStringLiteral("pcm_s24le"), QStringLiteral("-f"),
+            QStringLiteral("mxf") };
+    }
+    if (nome == QLatin1String("dnxhd.mxf"))
+        return { QStringLiteral("-c:v"), QStringLiteral("dnxhd"), QStringLiteral("-profile:v"),
+            QStringLiteral("dnxhr_lb"), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), QStringLiteral("-f"),
+            QStringLiteral("mxf") };
+    if (nome == QLatin1String("prores.mov"))
+        return estereo
+            + QStringList { QStringLiteral("-c:v"), QStringLiteral("prores_ks"), QStringLiteral("-profile:v"),
+                  QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv422p10le"),
+                  QStringLiteral("-c:a"), QStringLiteral("pcm_s16le") };
+    if (nome == QLatin1String("h264aac.ts"))
+        return estereo
+            + QStringList { QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-c:a"),
+                  QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("mpegts") };
+    if (nome == QLatin1String("mpeg2.mpg"))
+        return estereo
+            + QStringList { QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-b:v"),
+                  QStringLiteral("2M"), QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-c:a"),
+                  QStringLiteral("mp2"), QStringLiteral("-f"), QStringLiteral("vob") };
+    if (nome == QLatin1String("dv.avi"))
+        return estereo
+            + QStringList { QStringLiteral("-c:v"), QStringLiteral("dvvideo"), QStringLiteral("-c:a"),
+                  QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("avi") };
+    if (nome == QLatin1String("longgop.mp4"))
+        return estereo
+            + QStringList { QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("50"), QStringLiteral("-bf"),
+                  QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
+                  QStringLiteral("+faststart") };
+    return {};
+}
+
+const char *tamanhoDe(const QString &nome)
+{
+    return nome == QLatin1String("dv.avi") ? "720x576" : "320x180";
+}
+
+const char *pixelsDe(const QString &nome)
+{
+    if (nome == QLatin1String("xdcam.mxf") || nome == QLatin1String("dnxhd.mxf") || nome == QLatin1String("prores.mov"))
+        return "yuv422p";
+    return "yuv420p";
+}
+
+QString pastaDeMidia()
+{
+#ifdef GRELHIX_MIDIA_CACHE
+    return QStringLiteral(GRELHIX_MIDIA_CACHE);
+#else
+    return QDir::temp().filePath(QStringLiteral("grelhix-midia-teste"));
+#endif
+}
+
 } // namespace
 
 namespace teste {
+
+const QList<FormatoTeste> &formatosTeste()
+{
+    static const QList<FormatoTeste> formatos {
+        { "xdcam.mxf", 2, 25, 8, true },
+        { "dnxhd.mxf", 2, 25, 1, false },
+        { "prores.mov", 2, 25, 2, false },
+        { "h264aac.ts", 6, 25, 2, false },
+        { "mpeg2.mpg", 2, 25, 2, false },
+        { "dv.avi", 1, 25, 2, true },
+        { "longgop.mp4", 3, 25, 2, false },
+    };
+    return formatos;
+}
+
+QString midiaDoFormato(const QString &nome)
+{
+    const auto &formatos = formatosTeste();
+    const auto f = std::find_if(
+        formatos.begin(), formatos.end(), [&](const FormatoTeste &t) { return nome == QLatin1String(t.nome); });
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (f == formatos.end() || ffmpeg.isEmpty())
+        return {};
+    QStringList args { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+        QStringLiteral("lavfi"), QStringLiteral("-i"),
+        listras(tamanhoDe(nome), f->quadrosPorSegundo, f->duracao, pixelsDe(nome)), QStringLiteral("-f"),
+        QStringLiteral("lavfi"), QStringLiteral("-i"), tom(f->duracao) };
+    args += argumentos(nome);
+    // The file's name carries its recipe, so a changed recipe makes a new file.
+    const QByteArray receita = QCryptographicHash::hash(args.join(QLatin1Char(' ')).toUtf8(), QCryptographicHash::Md5);
+    QDir pasta(pastaDeMidia());
+    pasta.mkpath(QStringLiteral("."));
+    const QString caminho = pasta.filePath(QString::fromLatin1(receita.toHex().left(8)) + QLatin1Char('-') + nome);
+    if (QFileInfo::exists(caminho))
+        return caminho;
+    // Written aside and renamed, so that test programs running at once never read half a file.
+    const QString parcial = pasta.filePath(
+        QStringLiteral("parte-%1-").arg(QCoreApplication::applicationPid()) + QFileInfo(caminho).fileName());
+    QProcess processo;
+    processo.start(ffmpeg, args << parcial);
+    if (!processo.waitForFinished(60000) || processo.exitCode() != 0) {
+        qWarning() << "ffmpeg:" << processo.readAllStandardError();
+        QFile::remove(parcial);
+        return {};
+    }
+    QFile::rename(parcial, caminho);
+    return QFileInfo::exists(caminho) ? caminho : QString();
+}
+
+int indiceDoQuadro(const QImage &imagem)
+{
+    if (imagem.isNull())
+        return -1;
+    int indice = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const int x = (2 * bit + 1) * imagem.width() / 16;
+        const int luz = qGray(imagem.pixel(x, imagem.height() / 2));
+        if (luz > 160)
+            indice |= 1 << bit;
+        else if (luz > 90)
+            return -1;
+    }
+    return indice;
+}
 
 const QList<QColor> &coresPorSegundo()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -29,6 +30,24 @@ bool geraClipe(const QString &caminho, const QList<QColor> &cores = coresPorSegu
 QString clipeEm(const QString &pasta);
 // Whether two colours are alike after lossy coding.
 bool corParecida(QColor a, QColor b, int tolerancia = 48);
+// The broadcast and common formats a station's servers hold, written by Debian's ffmpeg with the
+// frame index drawn as eight vertical stripes (bit k of the index is stripe k, white when set).
+struct FormatoTeste
+{
+    const char *nome;
+    double duracao;
+    double quadrosPorSegundo;
+    // Audio channels a meter shows: one per channel of every track.
+    int canais;
+    bool entrelacado;
+};
+const QList<FormatoTeste> &formatosTeste();
+// The clip of a format, made once and kept for every later test run of this build; empty text when
+// ffmpeg could not write it.
+QString midiaDoFormato(const QString &nome);
+// The frame index that a picture of those clips shows; -1 when the stripes do not read as bits.
+int indiceDoQuadro(const QImage &imagem);
+
 // Runs the event loop until the condition holds or the time is up; whether it held.
 bool esperaAte(const std::function<bool()> &condicao, int milissegundos = 15000);
 

@@ -42,6 +42,13 @@ const QString kSep = QDir::separator();
 const QString kZero = QStringLiteral("00:00:00:00");
 const QString kErroFrame = QStringLiteral(" Erro ao gravar imagem do frame");
 constexpr double kDuracaoClipe = 6.0; // the generated clip: one colour per second, six seconds
+constexpr double kQuadro = 0.04; // at 25 frames a second
+
+// The start of the picture that stands at a time of the generated clip.
+double inicioDoQuadro(double segundos)
+{
+    return std::floor(segundos / kQuadro + 1e-6) * kQuadro;
+}
 
 // Pure rules of the frame.
 TEST(RegrasPreview, DuracaoEntreOsPontos)
@@ -157,8 +164,9 @@ protected:
         f().m_pFile->pause();
         ASSERT_TRUE(teste::esperaAte([&] {
             const auto quadro = std::dynamic_pointer_cast<midia::VideoFrame>(f().m_pObject->currentFrame());
-            return quadro && std::abs(quadro->position() - segundos) < 0.05
-                && std::abs(f().m_pFile->position() - segundos) < 0.01 && f().m_pFile->inOut().duration > 0;
+            return quadro && std::abs(quadro->position() - inicioDoQuadro(segundos)) < 1e-3
+                && std::abs(f().m_pFile->position() - inicioDoQuadro(segundos)) < 1e-3
+                && f().m_pFile->inOut().duration > 0;
         }));
     }
 
@@ -307,7 +315,8 @@ TEST_F(FramePreview, PollMostraAPosicaoEMoveABarra)
     // Held by the operator: the bar stays where the hand puts it, and each move seeks.
     f().trackBarSeekMouseDown(f().trackBarSeek);
     f().trackBarSeek->setValue(500);
-    EXPECT_NEAR(f().m_pFile->position(), kDuracaoClipe * 0.5 - 0.05, 0.01);
+    // The position is the start of the picture shown at that time.
+    EXPECT_NEAR(f().m_pFile->position(), inicioDoQuadro(kDuracaoClipe * 0.5 - 0.05), 1e-3);
     f().trackBarSeek->setValue(0);
     // The start of the bar seeks before the media's start, which the player takes as 0.
     EXPECT_NEAR(f().m_pFile->position(), 0, 0.01);

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 
+#include <gst/gstsegment.h>
+
 #include <memory>
 #include <optional>
 
@@ -67,7 +69,11 @@ private:
     bool current(quint64 generation) const;
     bool hasSpan() const { return m_out > m_in; }
     double duration() const;
+    // The stream time of the clip's first picture, where its positions count from.
+    double origin() const;
+    bool seekStream(GstSeekFlags flags, double start, double stop);
     void issueSeek(double target);
+    bool mendLanding();
     void applyState();
     void onAsyncDone(quint64 generation);
     void onEnd(quint64 generation, bool segmentDone);
@@ -83,6 +89,16 @@ private:
     bool m_atEnd = false;
     std::optional<double> m_pendingSeek;
     std::optional<double> m_heldPosition;
+    // The last seek while it has not shown its picture: where it was asked to, how many pictures
+    // had come before it, and how often it was mended.
+    struct Landing
+    {
+        double target = 0;
+        quint64 picturesBefore = 0;
+        int attempts = 0;
+    };
+    std::optional<Landing> m_landing;
+    quint64 m_seeks = 0;
     double m_in = 0;
     double m_out = 0;
     double m_appliedStop = -1;

@@ -1,0 +1,116 @@
+#include "Ambiente.h"
+#include "GeradorMidia.h"
+
+#include "GstFilePlayer.h"
+#include "GstRuntime.h"
+#include "IMFile.h"
+#include "IMObject.h"
+#include "Midia.h"
+#include "VideoFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace midia;
+
+namespace {
+
+// A file player on the clip of one format, whose pictures tell their frame index.
+class Formato : public ::testing::TestWithParam<teste::FormatoTeste>
+{
+protected:
+    void SetUp() override
+    {
+        clipe = teste::midiaDoFormato(QLatin1String(GetParam().nome));
+        ASSERT_FALSE(clipe.isEmpty()) << "ffmpeg did not write " << GetParam().nome;
+        objeto = createObject(QLatin1String(FilePlayerClassId));
+        ASSERT_TRUE(objeto);
+        arquivo = std::dynamic_pointer_cast<IMFile>(objeto);
+        arquivo->open(clipe, {});
+        ASSERT_TRUE(teste::esperaAte([&] { return quadro() != nullptr && arquivo->inOut().duration > 0; }, 10000));
+    }
+
+    std::shared_ptr<VideoFrame> quadro() const { return std::dynamic_pointer_cast<VideoFrame>(objeto->currentFrame()); }
+    int indice() const
+    {
+        auto q = quadro();
+        return q ? teste::indiceDoQuadro(q->image()) : -1;
+    }
+    double quadroEmSegundos(int i) const { return i / GetParam().quadrosPorSegundo; }
+
+    QString clipe;
+    std::shared_ptr<IMObject> objeto;
+    std::shared_ptr<IMFile> arquivo;
+};
+
+} // namespace
+
+TEST_P(Formato, AbreComADuracaoEOPrimeiroQuadro)
+{
+    EXPECT_NEAR(arquivo->inOut().duration, GetParam().duracao, 0.1);
+    EXPECT_EQ(indice(), 0);
+    EXPECT_DOUBLE_EQ(arquivo->position(), 0);
+}
+
+// Each seek lands on the picture of the time asked for, and the position is that picture's start,
+// counted from the clip's first picture; forwards and backwards, near the end as well.
+TEST_P(Formato, BuscaMostraOQuadroPedidoEAPosicaoDele)
+{
+    const int ultimo = int(GetParam().duracao * GetParam().quadrosPorSegundo) - 1;
+    for (int alvo : { 13, ultimo - 3, 7, 31 % ultimo, 1 }) {
+        // A third of a frame into the picture: its own, not the next.
+        arquivo->seek(quadroEmSegundos(alvo) + 0.3 / GetParam().quadrosPorSegundo);
+        teste::esperaAte(
+            [&] { return indice() == alvo && std::abs(arquivo->position() - quadroEmSegundos(alvo)) < 1e-3; }, 5000);
+        EXPECT_EQ(indice(), alvo);
+        EXPECT_NEAR(arquivo->position(), quadroEmSegundos(alvo), 1e-3)
+            << "frame " << alvo << " raw " << quadro()->position();
+    }
+}
+
+TEST_P(Formato, TocaEntreEntradaESaidaMantidas)
+{
+    const double entrada = quadroEmSegundos(10);
+    const double saida = quadroEmSegundos(20);
+    arquivo->setInOut(entrada, saida);
+    auto *tocador = dynamic_cast<GstFilePlayer *>(objeto.get());
+    int primeiro = -1;
+    QObject::connect(tocador, &GstFilePlayer::frameShown, tocador, [&](const QImage &imagem) {
+        if (primeiro < 0)
+            primeiro = teste::indiceDoQuadro(imagem);
+    });
+    arquivo->play();
+    ASSERT_TRUE(teste::esperaAte([&] { return objeto->state() == Paused; }, 8000));
+    EXPECT_GE(primeiro, 10);
+    EXPECT_EQ(indice(), 19);
+    EXPECT_NEAR(arquivo->position(), quadroEmSegundos(19), 1e-3);
+    const FileInOut pontos = arquivo->inOut();
+    EXPECT_DOUBLE_EQ(pontos.in, entrada);
+    EXPECT_DOUBLE_EQ(pontos.out, saida);
+}
+
+// One bar per channel of every track: XDCAM's eight mono tracks give eight.
+TEST_P(Formato, MedeCadaCanalDeCadaFaixa)
+{
+    auto *tocador = dynamic_cast<GstFilePlayer *>(objeto.get());
+    ASSERT_TRUE(tocador);
+    QList<double> niveis;
+    QObject::connect(tocador, &GstFilePlayer::levelsMeasured, tocador,
+        [&](const QList<double> &rms, const QList<double> &) { niveis = rms; });
+    arquivo->play();
+    ASSERT_TRUE(teste::esperaAte(
+        [&] {
+            return niveis.size() == GetParam().canais
+                && std::all_of(niveis.cbegin(), niveis.cend(), [](double db) { return db > -40; });
+        },
+        5000))
+        << "channels metered: " << niveis.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Midia, Formato, ::testing::ValuesIn(teste::formatosTeste()),
+    [](const ::testing::TestParamInfo<teste::FormatoTeste> &info) {
+        QString nome = QLatin1String(info.param.nome);
+        return nome.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+    });
