@@ -185,6 +185,26 @@ QString midiaDoFormato(const QString &nome)
     return QFileInfo::exists(caminho) ? caminho : QString();
 }
 
+void semPlugin(const QString &arquivo, const QString &pastaTeste)
+{
+#ifdef GRELHIX_GST_PLUGINS
+    const QDir sistema(QStringLiteral(GRELHIX_GST_PLUGINS));
+#else
+    const QDir sistema(QStringLiteral("/usr/lib/x86_64-linux-gnu/gstreamer-1.0"));
+#endif
+    const QString pasta = QDir(pastaTeste).filePath(QStringLiteral("plugins-sem-") + arquivo);
+    QDir().mkpath(pasta);
+    for (const QString &nome : sistema.entryList({ QStringLiteral("*.so") }, QDir::Files))
+        if (nome != arquivo)
+            QFile::link(sistema.filePath(nome), QDir(pasta).filePath(nome));
+    for (const char *v :
+        { "GST_PLUGIN_PATH", "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_SYSTEM_PATH_1_0" })
+        qputenv(v, pasta.toLocal8Bit());
+    const QByteArray registro = QDir(pastaTeste).filePath(QStringLiteral("registro-reduzido.bin")).toLocal8Bit();
+    qputenv("GST_REGISTRY", registro);
+    qputenv("GST_REGISTRY_1_0", registro);
+}
+
 int indiceDoQuadro(const QImage &imagem)
 {
     if (imagem.isNull())

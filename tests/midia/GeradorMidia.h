@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <ostream>
 
 // Media made at test time with GStreamer's own sources, in a container the Debian plugins both
 // write and read: Matroska with VP8 video and a Vorbis tone.
@@ -42,11 +43,21 @@ struct FormatoTeste
     bool entrelacado;
 };
 const QList<FormatoTeste> &formatosTeste();
+// A format's name in test output.
+inline void PrintTo(const FormatoTeste &formato, std::ostream *saida)
+{
+    *saida << formato.nome;
+}
 // The clip of a format, made once and kept for every later test run of this build; empty text when
 // ffmpeg could not write it.
 QString midiaDoFormato(const QString &nome);
 // The frame index that a picture of those clips shows; -1 when the stripes do not read as bits.
 int indiceDoQuadro(const QImage &imagem);
+
+// Points this process's GStreamer, before it starts, at the machine's plugins without one plugin
+// file (e.g. "libgstmxf.so"), with a registry of its own, both in a folder of the test: a machine
+// that lacks that plugin.
+void semPlugin(const QString &arquivo, const QString &pastaTeste);
 
 // Runs the event loop until the condition holds or the time is up; whether it held.
 bool esperaAte(const std::function<bool()> &condicao, int milissegundos = 15000);

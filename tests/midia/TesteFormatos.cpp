@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,3 +116,31 @@ INSTANTIATE_TEST_SUITE_P(Midia, Formato, ::testing::ValuesIn(teste::formatosTest
         QString nome = QLatin1String(info.param.nome);
         return nome.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
     });
+
+// Without the native MXF demuxer nothing installed plays an MXF file: opening one fails at once
+// and leaves the processor idle, instead of libav's demuxer taking it and spinning.
+TEST(FormatoSemDemuxador, MxfSemDemuxadorFalhaLogoSemOcuparOProcessador)
+{
+    const QString clipe = teste::midiaDoFormato(QStringLiteral("xdcam.mxf"));
+    ASSERT_FALSE(clipe.isEmpty());
+    teste::semPlugin(QStringLiteral("libgstmxf.so"), teste::pastaTeste());
+    ASSERT_TRUE(gst::initialise());
+    EXPECT_EQ(gst::missingElements(gst::requiredElements()), QStringList { QStringLiteral("mxfdemux") });
+    EXPECT_FALSE(disponivel());
+
+    GstFilePlayer tocador;
+    const auto cpu = [] {
+        rusage uso {};
+        getrusage(RUSAGE_SELF, &uso);
+        return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+    };
+    const double antes = cpu();
+    tocador.open(clipe, {});
+    tocador.play();
+    // Two seconds of the event loop: a spinning demuxer burns them on a core.
+    teste::esperaAte([] { return false; }, 2000);
+    EXPECT_LT(cpu() - antes, 0.5);
+    EXPECT_EQ(tocador.state(), Stopped);
+    EXPECT_EQ(tocador.currentFrame(), nullptr);
+    EXPECT_DOUBLE_EQ(tocador.inOut().duration, 0);
+}

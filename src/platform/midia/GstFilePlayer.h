@@ -31,7 +31,7 @@ class GstFilePlayer final : public QObject, public IMObject, public IMFile, publ
     Q_DISABLE_COPY_MOVE(GstFilePlayer)
 
 public:
-    // The caller has made sure that GStreamer runs and has every element of gst::playerElements().
+    // The caller has made sure that GStreamer runs and has every element of gst::requiredElements().
     GstFilePlayer();
     ~GstFilePlayer() override;
 
