@@ -150,9 +150,19 @@ double alvoDaBusca(double duracao, double fracao)
     return (duracao > 0 ? duracao : 0.001) * fracao - 0.05;
 }
 
+QString nomeDaMiniatura(const QString &codigo)
+{
+    // A code comes from the shared database: separators in it would lead out of the folder.
+    QString nome = codigo.trimmed();
+    nome.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (nome == QLatin1String(".") || nome == QLatin1String(".."))
+        nome.fill(QLatin1Char('_'));
+    return nome + QStringLiteral(".jpg");
+}
+
 QString caminhoMiniatura(const QString &arquivo, const QString &codigo)
 {
-    return TDM::pastaMiniaturas(arquivo) + QDir::separator() + codigo.trimmed() + QStringLiteral(".jpg");
+    return TDM::pastaMiniaturas(arquivo) + QDir::separator() + nomeDaMiniatura(codigo);
 }
 
 int inteiroOuZero(const QString &texto)
@@ -499,7 +509,8 @@ void TFrameFileEdit::BtPlayClick(QObject *)
         cue_out_atual = cueOut;
     }
     mostraDuracao();
-    if (m_pFile) {
+    // Without a media file to play nothing starts: the player keeps its state.
+    if (m_pFile && QFileInfo(video_file).isFile()) {
         m_pFile->open(QStringLiteral("black"), QString());
         m_pFile->open(video_file, QString());
         m_pFile->setInOut(cue_in_atual, cue_out_atual);
@@ -539,6 +550,9 @@ void TFrameFileEdit::BtRecueClick(QObject *)
     if (!m_pFile)
         return;
     const double duracao = m_pFile->inOut().duration;
+    // Nothing open (a file that failed, or before its first picture): the clip keeps its points.
+    if (!(duracao > 0))
+        return;
     cue_in_atual = 0;
     cue_out_atual = duracao;
     clipes().edit();
@@ -567,8 +581,9 @@ void TFrameFileEdit::BtnFrameButtonClick(QObject *)
             midia::VideoRecord registro;
             registro.width = kLarguraMiniatura;
             registro.height = kAlturaMiniatura;
-            if (const auto miniatura = quadro->convert(registro))
-                miniatura->saveToFile(caminho);
+            const auto miniatura = quadro->convert(registro);
+            if (!miniatura || !miniatura->saveToFile(caminho))
+                throw Erro(QStringLiteral("Imagem não gravada: ") + caminho);
         }
     } catch (const std::exception &) {
         ui::dialogos().mostraMensagem(QStringLiteral(" Erro ao gravar imagem do frame"));

@@ -4,6 +4,8 @@
 #include "BancoDeTeste.h"
 #include "DialogosGravador.h"
 #include "GeradorMidia.h"
+#include "GstFilePlayer.h"
+#include "GstPreview.h"
 #include "IMFile.h"
 #include "IMObject.h"
 #include "IMPreview.h"
@@ -13,11 +15,13 @@
 #include "UFrmSetup.h"
 #include "VideoFormats.h"
 #include "VideoFrame.h"
+#include "VideoSurface.h"
 #include "funcoes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +96,17 @@ TEST(RegrasPreview, CaminhoDaMiniatura)
         QDir::toNativeSeparators(pasta + QStringLiteral("/JPG/00001234.jpg")));
     // A path without a folder part: relative to the current folder.
     EXPECT_EQ(caminhoMiniatura(QStringLiteral("a.mkv"), QStringLiteral("X1")), QStringLiteral("JPG") + kSep + "X1.jpg");
+    // Codes from the shared database never lead out of the folder.
+    const struct
+    {
+        const char *codigo;
+        const char *nome;
+    } casos[] = { { "../../etc/x", ".._.._etc_x.jpg" }, { "/tmp/x", "_tmp_x.jpg" }, { "a\\..\\b", "a_.._b.jpg" },
+        { " .. ", "__.jpg" }, { ".", "_.jpg" } };
+    for (const auto &c : casos)
+        EXPECT_EQ(caminhoMiniatura(pasta + QStringLiteral("/a.mkv"), QLatin1String(c.codigo)),
+            QDir::toNativeSeparators(pasta + QStringLiteral("/JPG/")) + QLatin1String(c.nome))
+            << c.codigo;
 }
 
 TEST(RegrasPreview, IndiceDoFormatoEEscala)
@@ -506,6 +521,67 @@ TEST_F(FramePreview, CameraQueNaoGravaAvisaEAindaRelocaliza)
     EXPECT_FALSE(DM->sql_clips_pesquisa.controlsDisabled());
 }
 
+// A code that climbs folders writes its thumbnail inside "JPG", and nowhere else.
+TEST_F(FramePreview, CameraComCodigoQueSobePastasGravaSoEmJPG)
+{
+    kCodigo = QStringLiteral("../../fora");
+    abre();
+    abrePausado(1.0);
+    f().BtnFrameButtonClick(f().BtnFrameButton);
+    EXPECT_TRUE(teste::gravador().textos().isEmpty());
+    QStringList gravadas;
+    QDirIterator it(
+        teste::pastaTeste(), { QStringLiteral("*.jpg") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        gravadas << it.next();
+    EXPECT_EQ(gravadas, QStringList { m_pasta + QStringLiteral("/JPG/.._.._fora.jpg") });
+}
+
+// A thumbnail that cannot be written is reported, and the search list is still relocated.
+TEST_F(FramePreview, MiniaturaQueNaoSeGravaAvisa)
+{
+    kCodigo = QString(300, QLatin1Char('A'));
+    abre();
+    abrePausado(1.0);
+    f().BtnFrameButtonClick(f().BtnFrameButton);
+    EXPECT_EQ(teste::gravador().textos(), QStringList { kErroFrame });
+    EXPECT_EQ(codigoNaPesquisa(), kCodigo);
+    EXPECT_FALSE(DM->sql_clips_pesquisa.controlsDisabled());
+}
+
+// Without media open (none yet, a file that is missing, a file that is not media) there is no
+// duration: Recue leaves the clip's points and the preview's as they are.
+TEST_F(FramePreview, RecueSemMidiaNaoMudaOsPontos)
+{
+    abre();
+    const QString lixo = teste::escreveArquivo(m_pasta + QStringLiteral("/lixo.mkv"), QByteArray(4096, 'x'));
+    for (const QString &arquivo : { QString(), m_pasta + QStringLiteral("/nao-existe.mkv"), lixo }) {
+        if (!arquivo.isEmpty()) {
+            f().m_pFile->open(arquivo, QString());
+            teste::esperaAte([] { return false; }, 300);
+        }
+        cue_in_atual = 1;
+        cue_out_atual = 5;
+        f().BtRecueClick(f().BtRecue);
+        EXPECT_EQ(cue_in_atual, 1) << arquivo.toStdString();
+        EXPECT_EQ(cue_out_atual, 5);
+        EXPECT_EQ(DM->Sql_Clips.fieldByName(QStringLiteral("CUE_IN")).asFloat(), 1);
+        EXPECT_EQ(DM->Sql_Clips.fieldByName(QStringLiteral("CUE_OUT")).asFloat(), 5);
+    }
+}
+
+// Play with a clip whose file is missing starts nothing: no black picture reported as playing.
+TEST_F(FramePreview, PlaySemMidiaNaoMudaOEstado)
+{
+    abre();
+    f().video_file = m_pasta + QStringLiteral("/nao-existe.mkv");
+    f().BtPlayClick(f().BtPlay);
+    EXPECT_EQ(f().m_pObject->state(), midia::Stopped);
+    EXPECT_EQ(f().pState, midia::Stopped);
+    EXPECT_TRUE(f().m_pFile->fileName().isEmpty());
+    EXPECT_FALSE(f().BtPAuse->isEnabled());
+}
+
 TEST_F(FramePreview, RecueVoltaAoArquivoInteiro)
 {
     abre();
@@ -542,9 +618,23 @@ TEST_F(FramePreview, VuEAudioDoPreview)
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.pos")), QStringLiteral("0.01"));
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.ch")), QStringLiteral("1"));
     EXPECT_EQ(props->get(QStringLiteral("maintain_ar")), QStringLiteral("false"));
+    // Playing, the tone is heard and the meter over the video shows it, one bar per channel.
+    auto *tocador = dynamic_cast<midia::GstFilePlayer *>(f().m_pObject.get());
+    auto *previa = dynamic_cast<midia::GstPreview *>(f().m_pPreview.get());
+    ASSERT_TRUE(tocador && previa && previa->surface());
+    f().BtPlayClick(f().BtPlay);
+    EXPECT_TRUE(tocador->audioOn());
+    ASSERT_TRUE(teste::esperaAte([&] {
+        const QList<double> niveis = previa->surface()->levels();
+        return niveis.size() == 2 && niveis[0] > -20 && niveis[1] > -20;
+    }));
+    EXPECT_TRUE(previa->surface()->meterOn());
+    f().checkBoxAudio->setChecked(false);
+    EXPECT_FALSE(tocador->audioOn());
     f().ChkVU->setChecked(false);
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms")), QStringLiteral("0"));
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.ch")), QStringLiteral("0"));
+    EXPECT_FALSE(previa->surface()->meterOn());
 }
 
 TEST(FramePreviewArrasto, AceitaSoListasEGrades)

@@ -55,6 +55,7 @@ public:
 
     // Sound on the audio output (off until a preview switches it on); the level meter measures it either way.
     void setAudioOn(bool on);
+    bool audioOn() const { return m_audioOn; }
 
 signals:
     // A new picture is shown; a null image when the player has nothing open any more.

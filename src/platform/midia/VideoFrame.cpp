@@ -121,22 +121,25 @@ std::shared_ptr<IMFrame> VideoFrame::convert(const VideoRecord &record) const
     return frame;
 }
 
-void VideoFrame::saveToFile(const QString &path) const
+bool VideoFrame::saveToFile(const QString &path) const
 {
     GstSample *jpeg = convertSample(m_sample, gst_caps_new_empty_simple("image/jpeg"));
     if (!jpeg)
-        return;
+        return false;
+    bool saved = false;
     GstMapInfo map;
     GstBuffer *buffer = gst_sample_get_buffer(jpeg);
     if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) != qint64(map.size)
-            || !file.commit())
+        saved = file.open(QIODevice::WriteOnly)
+            && file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) == qint64(map.size)
+            && file.commit();
+        if (!saved)
             qWarning() << "Picture not saved to" << path << ":" << file.errorString();
         gst_buffer_unmap(buffer, &map);
     }
     gst_sample_unref(jpeg);
+    return saved;
 }
 
 } // namespace midia

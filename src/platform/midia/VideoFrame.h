@@ -29,7 +29,7 @@ public:
     double duration() const { return m_duration; }
 
     std::shared_ptr<IMFrame> convert(const VideoRecord &record) const override;
-    void saveToFile(const QString &path) const override;
+    bool saveToFile(const QString &path) const override;
 
 private:
     VideoFrame(GstSample *sample, QImage image, double pixelAspect, double position);
