@@ -25,6 +25,7 @@
 #include <QDragMoveEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -215,6 +216,9 @@ void TFrameFileEdit::criaControles()
     trackBarSeek->setToolTip(QStringLiteral("Ctrl+< / Ctrl +> atrasa/ adianta frame/frame "));
     trackBarSeek->installEventFilter(this);
     btcueout = botao(PanelSearch, "btcueout", QStringLiteral("OUT"), kLargura - 80, 1);
+    // The visual style's padding leaves a 40-pixel button too little room for its text.
+    for (QPushButton *b : { btcuein, btcueout })
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 1px; }"));
     BTGTOut = botaoRapido(PanelSearch, "BTGTOut", QStringLiteral("►►│"), kLargura - 40, 1, 40, 23);
     BTGTOut->setToolTip(QStringLiteral("Pula para ponto de saída"));
 
@@ -226,9 +230,10 @@ void TFrameFileEdit::criaControles()
     BTStop = botaoRapido(PanelCTL, "BTStop", QStringLiteral("■"), 132, 4, 40, 32);
     BtRecue = botaoRapido(PanelCTL, "BtRecue", QStringLiteral("☓"), 172, 4, 47, 32);
     BtnFrameButton = botaoRapido(PanelCTL, "BtnFrameButton", QStringLiteral("📷"), 219, 4, 36, 32);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(19);
-    BtnFrameButton->setFont(arial);
+    // No installed font has the camera glyph: the button shows the picture of one.
+    BtnFrameButton->setIcon(QIcon(QStringLiteral(":/icones/camera.png")));
+    BtnFrameButton->setIconSize(QSize(24, 24));
+    BtnFrameButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Label1 = comTexto<QLabel>(PanelCTL, "Label1", QStringLiteral("Cod. Midia"), 0, 3, 81, 15);
     Edcodigo = caixaTexto(PanelCTL, "Edcodigo", QStringLiteral("00000000"), 15, 81);
 

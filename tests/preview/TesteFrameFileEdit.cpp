@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "BancoDeTeste.h"
 #include "DialogosGravador.h"
+#include "Estilo.h"
 #include "GeradorMidia.h"
 #include "GstFilePlayer.h"
 #include "GstPreview.h"
@@ -19,6 +20,7 @@
 #include "funcoes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -266,6 +269,36 @@ TEST_F(FramePreview, ControlesComSeusTextos)
     f().BTStop->click();
     EXPECT_TRUE(f().BTStop->isChecked());
     EXPECT_FALSE(f().BtPlay->isChecked());
+}
+
+// Under the program's visual style: the timecode and code boxes are white on a dark ground, the
+// camera button shows its picture and "OUT" has room in its button.
+TEST_F(FramePreview, CaixasLegiveisCameraDesenhadaEOutInteiro)
+{
+    ASSERT_TRUE(ui::aplicaEstilo(QStringLiteral("Charcoal Dark Slate")));
+    abre();
+    const auto claros = [](const QImage &imagem) {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                n += qGray(imagem.pixel(x, y)) > 200 ? 1 : 0;
+        return n;
+    };
+    for (QLineEdit *caixa : { f().LbLPosition, f().LblDuration, f().Edcodigo }) {
+        const QImage imagem = caixa->grab().toImage();
+        EXPECT_LT(qGray(imagem.pixel(1, 1)), 60) << caixa->objectName().toStdString();
+        EXPECT_GT(claros(imagem), 20) << caixa->objectName().toStdString();
+    }
+    ASSERT_FALSE(f().BtnFrameButton->icon().isNull());
+    EXPECT_GT(claros(f().BtnFrameButton->grab().toImage()), 40);
+    for (QPushButton *b : { f().btcuein, f().btcueout }) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(b);
+        opcao.text = b->text();
+        const QRect conteudo = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b);
+        EXPECT_GE(conteudo.width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(FramePreview, StartLeAFonteOciosaEOArquivoDaPesquisa)

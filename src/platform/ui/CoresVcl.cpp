@@ -93,6 +93,9 @@ QColor corDoSistema(int indice)
 {
     const QPalette paleta = QApplication::palette();
     switch (indice) {
+    case 1:
+        // The desktop colour, which no palette role stands for: black in the Windows scheme.
+        return QColor(0, 0, 0);
     case 5:
     case 24:
         return paleta.color(QPalette::Base);
