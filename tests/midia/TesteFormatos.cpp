@@ -8,6 +8,9 @@
 #include "Midia.h"
 #include "VideoFrame.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -143,4 +146,31 @@ TEST(FormatoSemDemuxador, MxfSemDemuxadorFalhaLogoSemOcuparOProcessador)
     EXPECT_EQ(tocador.state(), Stopped);
     EXPECT_EQ(tocador.currentFrame(), nullptr);
     EXPECT_DOUBLE_EQ(tocador.inOut().duration, 0);
+}
+
+// An MP4 whose data ends before its header says: a seek past the data cannot be satisfied, and
+// the position then tells where the picture on screen really is, not the time asked for.
+TEST(FormatoTruncado, BuscaAlemDosDadosMostraOndeEstaAImagem)
+{
+    const QString inteiro = teste::midiaDoFormato(QStringLiteral("longgop.mp4"));
+    ASSERT_FALSE(inteiro.isEmpty());
+    QFile origem(inteiro);
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    const QByteArray bytes = origem.readAll();
+    const QString truncado = teste::escreveArquivo(
+        QDir(teste::pastaTeste()).filePath(QStringLiteral("truncado.mp4")), bytes.left(bytes.size() * 4 / 10));
+
+    auto objeto = createObject(QLatin1String(FilePlayerClassId));
+    auto arquivo = std::dynamic_pointer_cast<IMFile>(objeto);
+    arquivo->open(truncado, {});
+    const auto quadro = [&] { return std::dynamic_pointer_cast<VideoFrame>(objeto->currentFrame()); };
+    ASSERT_TRUE(teste::esperaAte([&] { return quadro() && arquivo->inOut().duration > 2.5; }));
+    arquivo->seek(2.5);
+    // Settled: the position is the shown picture's, whose index the picture itself tells.
+    const auto assentou = [&] {
+        const int i = quadro() ? teste::indiceDoQuadro(quadro()->image()) : -1;
+        return i >= 0 && std::abs(arquivo->position() - i / 25.0) < 1e-3;
+    };
+    EXPECT_TRUE(teste::esperaAte(assentou, 5000)) << "position " << arquivo->position();
+    EXPECT_LT(arquivo->position(), 2.5);
 }

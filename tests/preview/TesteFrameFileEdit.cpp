@@ -422,6 +422,23 @@ TEST_F(FramePreview, PlayComSaidaAntesDaEntradaMantemOsPontosDoPreview)
     EXPECT_EQ(f().LblDuration->text(), QStringLiteral("00:00:02:15"));
 }
 
+// Points marked from the picture are the start of the picture shown, not a time inside it.
+TEST_F(FramePreview, PontosMarcadosNoInicioDoQuadroMostrado)
+{
+    abre();
+    cue_in_atual = 1;
+    abrePausado(2.4331);
+    const auto quadro = std::dynamic_pointer_cast<midia::VideoFrame>(f().m_pObject->currentFrame());
+    ASSERT_TRUE(quadro);
+    EXPECT_NEAR(quadro->position(), 2.40, 1e-6);
+    f().btcueoutClick(f().btcueout);
+    EXPECT_NEAR(noBanco("CUE_OUT"), 2.40, 1e-6);
+    f().m_pFile->seek(1.2399);
+    ASSERT_TRUE(teste::esperaAte([&] { return std::abs(f().m_pFile->position() - 1.20) < 1e-6; }));
+    f().btcueinClick(f().btcuein);
+    EXPECT_NEAR(noBanco("CUE_IN"), 1.20, 1e-6);
+}
+
 TEST_F(FramePreview, InGravaOsPontosEAMiniatura)
 {
     abre();
