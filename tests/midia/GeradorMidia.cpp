@@ -47,14 +47,20 @@ GstBuffer *quadroSolido(const QColor &cor, const teste::Clipe &clipe, int indice
 }
 
 // The picture of every clip that midiaDoFormato writes: the frame index in eight vertical stripes.
-QString listras(const char *tamanho, double quadrosPorSegundo, double duracao, const char *pixels)
+QString listras(const char *tamanho, double quadrosPorSegundo, double duracao, const char *pixels, const char *ampliado)
 {
-    return QStringLiteral("nullsrc=s=%1:r=%2:d=%3,format=%4,geq=lum='if(mod(floor(N/pow(2\\,floor(8*X/W)))\\,2)"
-                          "\\,235\\,16)':cb=128:cr=128")
-        .arg(QLatin1String(tamanho))
-        .arg(quadrosPorSegundo)
-        .arg(duracao)
-        .arg(QLatin1String(pixels));
+    // Drawn small and enlarged without smoothing: the stripes stay sharp, and ffmpeg draws fast.
+    QString filtro = QStringLiteral("nullsrc=s=%1:r=%2:d=%3,format=%4,geq=lum='if(mod(floor(N/pow(2\\,floor(8*X/W)))"
+                                    "\\,2)\\,235\\,16)':cb=128:cr=128")
+                         .arg(QLatin1String(tamanho))
+                         .arg(quadrosPorSegundo)
+                         .arg(duracao)
+                         .arg(QLatin1String(pixels));
+    if (ampliado)
+        filtro += QStringLiteral(",scale=%1:flags=neighbor")
+                      .arg(QLatin1String(ampliado))
+                      .replace(QLatin1Char('x'), QLatin1Char(':'));
+    return filtro;
 }
 
 QString tom(double duracao)
@@ -63,10 +69,11 @@ QString tom(double duracao)
 }
 
 // ffmpeg's arguments after the inputs for each format; the inputs are the stripes (0) and a mono tone (1).
-QStringList argumentos(const QString &nome)
+QStringList argumentos(const QString &nome, bool hd)
 {
     const QStringList estereo { QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
         QStringLiteral("1:a"), QStringLiteral("-ac"), QStringLiteral("2") };
+    const QStringList taxaXdcam { QStringLiteral("-b:v"), QLatin1String(hd ? "50M" : "5M") };
     if (nome == QLatin1String("xdcam.mxf")) {
         // XDCAM HD422 in its parts: interlaced MPEG-2 4:2:2, eight mono 24-bit PCM tracks.
         QStringList a { QStringLiteral("-filter_complex"),
@@ -75,10 +82,9 @@ QStringList argumentos(const QString &nome)
         for (int i = 0; i < 8; ++i)
             a << QStringLiteral("-map") << QStringLiteral("[a%1]").arg(i);
         return a << QStringList { QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv422p"), QStringLiteral("-b:v"), QStringLiteral("5M"), QStringLiteral("-g"),
-            QStringLiteral("12"), QStringLiteral("-flags"), QStringLiteral("+ilme+ildct"), QStringLiteral("-top"),
-            QStringLiteral("1"), QStringLiteral("-c:a"), QStringLiteral("pcm_s24le"), QStringLiteral("-f"),
-            QStringLiteral("mxf") };
+            QStringLiteral("yuv422p"), taxaXdcam[0], taxaXdcam[1], QStringLiteral("-g"), QStringLiteral("12"),
+            QStringLiteral("-flags"), QStringLiteral("+ilme+ildct"), QStringLiteral("-top"), QStringLiteral("1"),
+            QStringLiteral("-c:a"), QStringLiteral("pcm_s24le"), QStringLiteral("-f"), QStringLiteral("mxf") };
     }
     if (nome == QLatin1String("dnxhd.mxf"))
         return { QStringLiteral("-c:v"), QStringLiteral("dnxhd"), QStringLiteral("-profile:v"),
@@ -92,8 +98,8 @@ QStringList argumentos(const QString &nome)
     if (nome == QLatin1String("h264aac.ts"))
         return estereo
             + QStringList { QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                  QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-c:a"),
-                  QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("mpegts") };
+                  QStringLiteral("ultrafast"), QStringLiteral("-g"), QLatin1String(hd ? "50" : "12"),
+                  QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("mpegts") };
     if (nome == QLatin1String("mpeg2.mpg"))
         return estereo
             + QStringList { QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-b:v"),
@@ -110,11 +116,6 @@ QStringList argumentos(const QString &nome)
                   QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
                   QStringLiteral("+faststart") };
     return {};
-}
-
-const char *tamanhoDe(const QString &nome)
-{
-    return nome == QLatin1String("dv.avi") ? "720x576" : "320x180";
 }
 
 const char *pixelsDe(const QString &nome)
@@ -151,7 +152,7 @@ const QList<FormatoTeste> &formatosTeste()
     return formatos;
 }
 
-QString midiaDoFormato(const QString &nome)
+QString midiaDoFormato(const QString &nome, bool alta)
 {
     const auto &formatos = formatosTeste();
     const auto f = std::find_if(
@@ -159,11 +160,14 @@ QString midiaDoFormato(const QString &nome)
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (f == formatos.end() || ffmpeg.isEmpty())
         return {};
+    const bool dv = nome == QLatin1String("dv.avi");
+    const double duracao = alta ? 6 : f->duracao;
+    const char *ampliado = alta && !dv ? "1920x1080" : nullptr;
     QStringList args { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
         QStringLiteral("lavfi"), QStringLiteral("-i"),
-        listras(tamanhoDe(nome), f->quadrosPorSegundo, f->duracao, pixelsDe(nome)), QStringLiteral("-f"),
-        QStringLiteral("lavfi"), QStringLiteral("-i"), tom(f->duracao) };
-    args += argumentos(nome);
+        listras(dv ? "720x576" : "320x180", f->quadrosPorSegundo, duracao, pixelsDe(nome), ampliado),
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), tom(duracao) };
+    args += argumentos(nome, alta);
     // The file's name carries its recipe, so a changed recipe makes a new file.
     const QByteArray receita = QCryptographicHash::hash(args.join(QLatin1Char(' ')).toUtf8(), QCryptographicHash::Md5);
     QDir pasta(pastaDeMidia());

@@ -48,9 +48,10 @@ inline void PrintTo(const FormatoTeste &formato, std::ostream *saida)
 {
     *saida << formato.nome;
 }
-// The clip of a format, made once and kept for every later test run of this build; empty text when
-// ffmpeg could not write it.
-QString midiaDoFormato(const QString &nome);
+// The clip of a format, made once and kept for every later run of this build; empty text when
+// ffmpeg could not write it. Small and short for the tests; at the broadcast size (1080, SD for
+// DV), six seconds long and with a two-second GOP for H.264 when high.
+QString midiaDoFormato(const QString &nome, bool alta = false);
 // The frame index that a picture of those clips shows; -1 when the stripes do not read as bits.
 int indiceDoQuadro(const QImage &imagem);
 

@@ -253,9 +253,12 @@ struct GstFilePlayer::Pipeline
             gchar *debug = nullptr;
             gst_message_parse_error(message, &error, &debug);
             qWarning() << "Media error:" << (error ? error->message : "") << (debug ? debug : "");
+            // A decoder that reaches the end of the data after a seek without a picture: the
+            // pipeline itself still works.
+            const bool decoding = error && error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_DECODE;
             g_clear_error(&error);
             g_free(debug);
-            pipe->queue([gen](GstFilePlayer *p) { p->onError(gen); });
+            pipe->queue([gen, decoding](GstFilePlayer *p) { p->onError(gen, decoding); });
             break;
         }
         case GST_MESSAGE_WARNING: {
@@ -824,10 +827,20 @@ void GstFilePlayer::onEnd(quint64 generation, bool segmentDone)
         m_appliedStop = stop;
 }
 
-void GstFilePlayer::onError(quint64 generation)
+void GstFilePlayer::onError(quint64 generation, bool decoding)
 {
     if (!current(generation))
         return;
+    // A seek that landed past the data: it is mended, or the picture shown is sought again.
+    if (decoding && m_prerolled && m_landing && !m_landing->recovery) {
+        if (mendLanding())
+            return;
+        if (auto frame = m_pipe->newest(); frame && frame->position() >= 0) {
+            issueSeek(frame->position() - origin());
+            m_landing->recovery = true;
+            return;
+        }
+    }
     teardown();
     m_state = Stopped;
 }

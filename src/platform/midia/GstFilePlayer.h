@@ -78,7 +78,7 @@ private:
     void applyState();
     void onAsyncDone(quint64 generation);
     void onEnd(quint64 generation, bool segmentDone);
-    void onError(quint64 generation);
+    void onError(quint64 generation, bool decoding);
     void onFrame(quint64 generation);
 
     std::unique_ptr<Pipeline> m_pipe;
@@ -97,6 +97,8 @@ private:
         double target = 0;
         quint64 picturesBefore = 0;
         int attempts = 0;
+        // A seek back to the picture shown after one that failed past the data.
+        bool recovery = false;
     };
     std::optional<Landing> m_landing;
     quint64 m_seeks = 0;
