@@ -113,6 +113,23 @@ std::map<int, std::unique_ptr<Reprodutor>> &reprodutores()
     return todos;
 }
 
+// The camera button's work on the shown picture, each iteration: the 62 x 35 copy and its JPEG file.
+void mediMiniaturas(benchmark::State &state, Reprodutor &r)
+{
+    const QString destino = QDir(pasta().path()).filePath(QStringLiteral("00001234.jpg"));
+    VideoRecord miniatura;
+    miniatura.width = 62;
+    miniatura.height = 35;
+    for (auto _ : state) {
+        auto quadro = r.objeto->currentFrame();
+        auto pequeno = quadro ? quadro->convert(miniatura) : nullptr;
+        if (!pequeno || !pequeno->saveToFile(destino)) {
+            state.SkipWithError("no thumbnail written");
+            return;
+        }
+    }
+}
+
 void BM_MiniaturaJpeg(benchmark::State &state)
 {
     Reprodutor r;
@@ -121,19 +138,7 @@ void BM_MiniaturaJpeg(benchmark::State &state)
         state.SkipWithError("no picture");
         return;
     }
-    const QString destino = QDir(pasta().path()).filePath(QStringLiteral("00001234.jpg"));
-    VideoRecord miniatura;
-    miniatura.width = 62;
-    miniatura.height = 35;
-    for (auto _ : state) {
-        auto quadro = r.objeto->currentFrame();
-        auto pequeno = quadro ? quadro->convert(miniatura) : nullptr;
-        if (pequeno)
-            pequeno->saveToFile(destino);
-        benchmark::DoNotOptimize(pequeno);
-    }
-    if (!QFile::exists(destino))
-        state.SkipWithError("no thumbnail written");
+    mediMiniaturas(state, r);
 }
 BENCHMARK(BM_MiniaturaJpeg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(50)->ReportAggregatesOnly(true);
 
@@ -223,7 +228,6 @@ BENCHMARK(BM_BuscaPorFormato)
     ->Repetitions(30)
     ->ReportAggregatesOnly(true);
 
-// The camera button's work on the shown picture: the 62 x 35 copy and its JPEG file.
 void BM_MiniaturaPorFormato(benchmark::State &state)
 {
     Reprodutor *r = reprodutorDoFormato(state);
@@ -231,18 +235,7 @@ void BM_MiniaturaPorFormato(benchmark::State &state)
         state.SkipWithError("clip not written or not shown");
         return;
     }
-    const QString destino = QDir(pasta().path()).filePath(QStringLiteral("miniatura.jpg"));
-    VideoRecord miniatura;
-    miniatura.width = 62;
-    miniatura.height = 35;
-    for (auto _ : state) {
-        auto quadro = r->objeto->currentFrame();
-        auto pequeno = quadro ? quadro->convert(miniatura) : nullptr;
-        if (!pequeno || !pequeno->saveToFile(destino)) {
-            state.SkipWithError("no thumbnail written");
-            return;
-        }
-    }
+    mediMiniaturas(state, *r);
 }
 BENCHMARK(BM_MiniaturaPorFormato)
     ->DenseRange(0, 6)

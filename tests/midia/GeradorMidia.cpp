@@ -152,22 +152,17 @@ const QList<FormatoTeste> &formatosTeste()
     return formatos;
 }
 
-QString midiaDoFormato(const QString &nome, bool alta)
+namespace {
+
+// Runs ffmpeg with those arguments into the cache under that name, once per recipe.
+QString gravaComFfmpeg(QStringList args, const QString &nome)
 {
-    const auto &formatos = formatosTeste();
-    const auto f = std::find_if(
-        formatos.begin(), formatos.end(), [&](const FormatoTeste &t) { return nome == QLatin1String(t.nome); });
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (f == formatos.end() || ffmpeg.isEmpty())
+    if (ffmpeg.isEmpty())
         return {};
-    const bool dv = nome == QLatin1String("dv.avi");
-    const double duracao = alta ? 6 : f->duracao;
-    const char *ampliado = alta && !dv ? "1920x1080" : nullptr;
-    QStringList args { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-        QStringLiteral("lavfi"), QStringLiteral("-i"),
-        listras(dv ? "720x576" : "320x180", f->quadrosPorSegundo, duracao, pixelsDe(nome), ampliado),
-        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), tom(duracao) };
-    args += argumentos(nome, alta);
+    args.prepend(QStringLiteral("-y"));
+    args.prepend(QStringLiteral("error"));
+    args.prepend(QStringLiteral("-v"));
     // The file's name carries its recipe, so a changed recipe makes a new file.
     const QByteArray receita = QCryptographicHash::hash(args.join(QLatin1Char(' ')).toUtf8(), QCryptographicHash::Md5);
     QDir pasta(pastaDeMidia());
@@ -187,6 +182,36 @@ QString midiaDoFormato(const QString &nome, bool alta)
     }
     QFile::rename(parcial, caminho);
     return QFileInfo::exists(caminho) ? caminho : QString();
+}
+
+} // namespace
+
+QString midiaDoFormato(const QString &nome, bool alta)
+{
+    const auto &formatos = formatosTeste();
+    const auto f = std::find_if(
+        formatos.begin(), formatos.end(), [&](const FormatoTeste &t) { return nome == QLatin1String(t.nome); });
+    if (f == formatos.end())
+        return {};
+    const bool dv = nome == QLatin1String("dv.avi");
+    const double duracao = alta ? 6 : f->duracao;
+    const char *ampliado = alta && !dv ? "1920x1080" : nullptr;
+    QStringList args { QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        listras(dv ? "720x576" : "320x180", f->quadrosPorSegundo, duracao, pixelsDe(nome), ampliado),
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), tom(duracao) };
+    return gravaComFfmpeg(args + argumentos(nome, alta), nome);
+}
+
+QString midiaEntrelacada()
+{
+    return gravaComFfmpeg(
+        { QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("nullsrc=s=320x180:r=25:d=1,format=yuv422p,"
+                           "geq=lum='if(mod(Y\\,2)\\,16\\,235)':cb=128:cr=128"),
+            QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-b:v"), QStringLiteral("5M"),
+            QStringLiteral("-flags"), QStringLiteral("+ilme+ildct"), QStringLiteral("-top"), QStringLiteral("1"),
+            QStringLiteral("-f"), QStringLiteral("mxf") },
+        QStringLiteral("linhas.mxf"));
 }
 
 void semPlugin(const QString &arquivo, const QString &pastaTeste)

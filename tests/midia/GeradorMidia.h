@@ -52,6 +52,9 @@ inline void PrintTo(const FormatoTeste &formato, std::ostream *saida)
 // ffmpeg could not write it. Small and short for the tests; at the broadcast size (1080, SD for
 // DV), six seconds long and with a two-second GOP for H.264 when high.
 QString midiaDoFormato(const QString &nome, bool alta = false);
+// An interlaced MPEG-2 MXF clip whose top field is white and bottom field black: woven together
+// its lines alternate, made whole they do not.
+QString midiaEntrelacada();
 // The frame index that a picture of those clips shows; -1 when the stripes do not read as bits.
 int indiceDoQuadro(const QImage &imagem);
 

@@ -174,3 +174,21 @@ TEST(FormatoTruncado, BuscaAlemDosDadosMostraOndeEstaAImagem)
     EXPECT_TRUE(teste::esperaAte(assentou, 5000)) << "position " << arquivo->position();
     EXPECT_LT(arquivo->position(), 2.5);
 }
+
+// Interlaced pictures are made whole: a clip whose two fields differ shows no line-by-line combing.
+TEST(FormatoEntrelacado, QuadroSemPentes)
+{
+    const QString clipe = teste::midiaEntrelacada();
+    ASSERT_FALSE(clipe.isEmpty());
+    auto objeto = createObject(QLatin1String(FilePlayerClassId));
+    std::dynamic_pointer_cast<IMFile>(objeto)->open(clipe, {});
+    std::shared_ptr<VideoFrame> quadro;
+    ASSERT_TRUE(teste::esperaAte(
+        [&] { return (quadro = std::dynamic_pointer_cast<VideoFrame>(objeto->currentFrame())) != nullptr; }));
+    const QImage imagem = quadro->image();
+    ASSERT_EQ(imagem.height(), 180);
+    int maior = 0;
+    for (int y = 40; y < 140; ++y)
+        maior = std::max(maior, std::abs(qGray(imagem.pixel(160, y)) - qGray(imagem.pixel(160, y + 1))));
+    EXPECT_LT(maior, 40);
+}

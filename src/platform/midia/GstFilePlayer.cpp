@@ -285,6 +285,8 @@ struct GstFilePlayer::Pipeline
         default:
             break;
         }
+        // A handler that drops a message owns it.
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
 
@@ -495,7 +497,11 @@ GstFilePlayer::~GstFilePlayer()
 
 void GstFilePlayer::teardown()
 {
+    const bool hadPipeline = m_pipe != nullptr;
     m_pipe.reset();
+    // A closed 1080 pipeline leaves tens of megabytes of freed pictures behind.
+    if (hadPipeline)
+        gst::releaseFreedMemory();
     m_prerolled = false;
     m_atEnd = false;
     m_pendingSeek.reset();

@@ -6,6 +6,10 @@
 
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace midia::gst {
 
 bool initialise()
@@ -13,6 +17,12 @@ bool initialise()
     static bool ok = false;
     static std::once_flag once;
     std::call_once(once, [] {
+#ifdef __GLIBC__
+        // Every pipeline brings streaming threads of its own, and glibc gives each new thread a
+        // heap (an arena) of its own: the pictures they free stay scattered over the arenas and
+        // the program grows with each media opened. Two arenas keep what is freed reusable.
+        mallopt(M_ARENA_MAX, 2);
+#endif
         GError *error = nullptr;
         ok = gst_init_check(nullptr, nullptr, &error);
         if (!ok) {
@@ -26,6 +36,13 @@ bool initialise()
         }
     });
     return ok;
+}
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QStringList missingElements(const QStringList &names)

@@ -9,6 +9,8 @@ namespace midia::gst {
 // Initialises GStreamer once per process; false (and a warning) when it cannot start. libav's MXF
 // demuxer is kept out: where the native one is missing it takes MXF files and spins on them.
 bool initialise();
+// Gives the memory that a pipeline just let go back to the system, where the C library allows.
+void releaseFreedMemory();
 // The element factories of names that this machine lacks.
 QStringList missingElements(const QStringList &names);
 // Every element a file player builds its pipelines from.
