@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -243,6 +244,42 @@ BENCHMARK(BM_MiniaturaPorFormato)
     ->Iterations(1)
     ->Repetitions(30)
     ->ReportAggregatesOnly(true);
+
+double segundosDeProcessador()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The XDCAM clip (1080i50, MPEG-2 at 50 Mbit/s, eight tracks) playing in the preview at the
+// default output format: processor time over wall time, in cores ("nucleos").
+void BM_Tocar1080i50(benchmark::State &state)
+{
+    const QString midia = teste::midiaDoFormato(QStringLiteral("xdcam.mxf"), true);
+    Reprodutor r(1, midia);
+    if (midia.isEmpty() || !r.mostraQuadro(0)) {
+        state.SkipWithError("clip not shown");
+        return;
+    }
+    std::vector<double> nucleos;
+    for (auto _ : state) {
+        r.arquivo->seek(0);
+        r.mostraQuadro(0);
+        r.arquivo->play();
+        teste::esperaAte([] { return false; }, 300);
+        const double cpu = segundosDeProcessador();
+        QElapsedTimer relogio;
+        relogio.start();
+        teste::esperaAte([] { return false; }, 4000);
+        nucleos.push_back((segundosDeProcessador() - cpu) / (double(relogio.nsecsElapsed()) / 1e9));
+        r.arquivo->pause();
+    }
+    std::sort(nucleos.begin(), nucleos.end());
+    state.counters["nucleos_mediana"] = nucleos[nucleos.size() / 2];
+    state.counters["nucleos_max"] = nucleos.back();
+}
+BENCHMARK(BM_Tocar1080i50)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 double memoriaResidenteMb()
 {

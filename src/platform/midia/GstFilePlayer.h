@@ -18,9 +18,10 @@ namespace midia {
 
 class VideoFrame;
 
-// The file player on GStreamer: playbin for media files, videotestsrc for the idle sources, one
-// pipeline at a time. Its video ends in an appsink and its audio passes a level meter and a mute
-// switch. GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches
+// The file player on GStreamer: uridecodebin for media files, videotestsrc for the idle sources,
+// one pipeline at a time. Its video is made whole when interlaced and ends in an appsink; each
+// audio track passes a level meter of its own, then all are mixed and pass a mute switch.
+// Positions are the shown picture's start, counted from the clip's first picture. GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches
 // this object, on the thread it lives in, through queued calls, so no call here waits for playing.
 //
 // Calls made before a newly opened media has its first picture (a seek, play) are kept and carried
