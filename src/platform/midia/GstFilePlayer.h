@@ -21,8 +21,10 @@ class VideoFrame;
 // The file player on GStreamer: uridecodebin for media files, videotestsrc for the idle sources,
 // one pipeline at a time. Its video is made whole when interlaced and ends in an appsink; each
 // audio track passes a level meter of its own, then all are mixed and pass a mute switch.
-// Positions are the shown picture's start, counted from the clip's first picture. GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches
-// this object, on the thread it lives in, through queued calls, so no call here waits for playing.
+// Positions are the shown picture's start, counted from the clip's first picture.
+//
+// GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches this
+// object, on the thread it lives in, through queued calls, so no call here waits for playing.
 //
 // Calls made before a newly opened media has its first picture (a seek, play) are kept and carried
 // out as soon as it has. Failures change nothing and are written to the debug output only.
