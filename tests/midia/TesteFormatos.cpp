@@ -157,22 +157,25 @@ TEST(FormatoTruncado, BuscaAlemDosDadosMostraOndeEstaAImagem)
     QFile origem(inteiro);
     ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
     const QByteArray bytes = origem.readAll();
+    // Seven tenths of the three seconds: the data ends near 2.1 s.
     const QString truncado = teste::escreveArquivo(
-        QDir(teste::pastaTeste()).filePath(QStringLiteral("truncado.mp4")), bytes.left(bytes.size() * 4 / 10));
+        QDir(teste::pastaTeste()).filePath(QStringLiteral("truncado.mp4")), bytes.left(bytes.size() * 7 / 10));
 
     auto objeto = createObject(QLatin1String(FilePlayerClassId));
     auto arquivo = std::dynamic_pointer_cast<IMFile>(objeto);
     arquivo->open(truncado, {});
     const auto quadro = [&] { return std::dynamic_pointer_cast<VideoFrame>(objeto->currentFrame()); };
     ASSERT_TRUE(teste::esperaAte([&] { return quadro() && arquivo->inOut().duration > 2.5; }));
-    arquivo->seek(2.5);
-    // Settled: the position is the shown picture's, whose index the picture itself tells.
-    const auto assentou = [&] {
-        const int i = quadro() ? teste::indiceDoQuadro(quadro()->image()) : -1;
-        return i >= 0 && std::abs(arquivo->position() - i / 25.0) < 1e-3;
-    };
-    EXPECT_TRUE(teste::esperaAte(assentou, 5000)) << "position " << arquivo->position();
-    EXPECT_LT(arquivo->position(), 2.5);
+    for (double alvo : { 2.5, 2.9 }) {
+        arquivo->seek(alvo);
+        // Settled: the position is the shown picture's, whose index the picture itself tells.
+        const auto assentou = [&] {
+            const int i = quadro() ? teste::indiceDoQuadro(quadro()->image()) : -1;
+            return i >= 0 && std::abs(arquivo->position() - i / 25.0) < 1e-3;
+        };
+        EXPECT_TRUE(teste::esperaAte(assentou, 5000)) << "seek " << alvo << ", position " << arquivo->position();
+        EXPECT_LT(arquivo->position(), alvo);
+    }
 }
 
 // Interlaced pictures are made whole: a clip whose two fields differ shows no line-by-line combing.
