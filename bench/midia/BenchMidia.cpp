@@ -300,6 +300,8 @@ void BM_CicloDeEdicaoMemoria(benchmark::State &state)
         state.SkipWithError("clip not written");
         return;
     }
+    // The program holds one clip edit window at a time: the players of the benchmarks before go.
+    reprodutores().clear();
     double depoisDoPrimeiro = 0;
     int ciclo = 0;
     for (auto _ : state) {

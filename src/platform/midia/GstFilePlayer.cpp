@@ -408,7 +408,7 @@ struct GstFilePlayer::Pipeline
         const bool fed = linked && gst_pad_link(pad, sink) == GST_PAD_LINK_OK;
         gst_object_unref(sink);
         if (!fed)
-            qWarning() << "Audio track not linked" << linked;
+            qWarning() << "Audio track not linked";
         return fed;
     }
 
