@@ -8,7 +8,7 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6opengl6-dev
   qt6-l10n-tools libgl1-mesa-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-tools
   gstreamer1.0-libav gstreamer1.0-alsa
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsqlite3-dev sqlite3 libpugixml-dev
@@ -18,6 +18,7 @@ PACOTES=(
   xvfb xauth x11-utils xdotool openbox imagemagick
   libfontconfig-dev fonts-dejavu fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wine
   qt6-translations-l10n
+  ffmpeg
 )
 
 falta=()

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,7 +69,7 @@ struct Reprodutor
     QWidget painel;
     double ultimaPosicao = -1;
 
-    explicit Reprodutor(int indiceFormato = 1)
+    explicit Reprodutor(int indiceFormato = 1, const QString &midia = clipe())
     {
         VideoRecord registro;
         QString nome;
@@ -82,9 +83,20 @@ struct Reprodutor
         preview->enable(Off, On);
         objetoPreview->setSource(objeto);
         QObject::connect(static_cast<GstFilePlayer *>(objeto.get()), &GstFilePlayer::frameShown, &painel,
-            [this](const QImage &, double, double posicao) { ultimaPosicao = posicao; });
-        arquivo->open(clipe(), {});
+            [this](const QImage &imagem, double, double posicao) {
+                ultimaPosicao = posicao;
+                ultimoIndice = teste::indiceDoQuadro(imagem);
+            });
+        arquivo->open(midia, {});
     }
+
+    // The picture of that frame index is on screen.
+    bool mostraQuadro(int indice)
+    {
+        return teste::esperaAte([&] { return ultimoIndice == indice; }, 10000);
+    }
+
+    int ultimoIndice = -1;
 
     bool mostraEm(double segundos)
     {
@@ -94,6 +106,31 @@ struct Reprodutor
     }
 };
 
+// The players the benchmarks keep between their runs; let go before the application ends, as
+// their widgets and GStreamer's threads must not outlive it.
+std::map<int, std::unique_ptr<Reprodutor>> &reprodutores()
+{
+    static std::map<int, std::unique_ptr<Reprodutor>> todos;
+    return todos;
+}
+
+// The camera button's work on the shown picture, each iteration: the 62 x 35 copy and its JPEG file.
+void mediMiniaturas(benchmark::State &state, Reprodutor &r)
+{
+    const QString destino = QDir(pasta().path()).filePath(QStringLiteral("00001234.jpg"));
+    VideoRecord miniatura;
+    miniatura.width = 62;
+    miniatura.height = 35;
+    for (auto _ : state) {
+        auto quadro = r.objeto->currentFrame();
+        auto pequeno = quadro ? quadro->convert(miniatura) : nullptr;
+        if (!pequeno || !pequeno->saveToFile(destino)) {
+            state.SkipWithError("no thumbnail written");
+            return;
+        }
+    }
+}
+
 void BM_MiniaturaJpeg(benchmark::State &state)
 {
     Reprodutor r;
@@ -102,27 +139,14 @@ void BM_MiniaturaJpeg(benchmark::State &state)
         state.SkipWithError("no picture");
         return;
     }
-    const QString destino = QDir(pasta().path()).filePath(QStringLiteral("00001234.jpg"));
-    VideoRecord miniatura;
-    miniatura.width = 62;
-    miniatura.height = 35;
-    for (auto _ : state) {
-        auto quadro = r.objeto->currentFrame();
-        auto pequeno = quadro ? quadro->convert(miniatura) : nullptr;
-        if (pequeno)
-            pequeno->saveToFile(destino);
-        benchmark::DoNotOptimize(pequeno);
-    }
-    if (!QFile::exists(destino))
-        state.SkipWithError("no thumbnail written");
+    mediMiniaturas(state, r);
 }
 BENCHMARK(BM_MiniaturaJpeg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(50)->ReportAggregatesOnly(true);
 
 void BM_BuscaAteQuadroMostrado(benchmark::State &state)
 {
     // One player per output format: 1 is the preview frame's default (1080i), 0 the source's own size.
-    static std::map<int, std::unique_ptr<Reprodutor>> reprodutores;
-    auto &atual = reprodutores[int(state.range(0))];
+    auto &atual = reprodutores()[int(state.range(0))];
     const bool novo = !atual;
     if (novo)
         atual = std::make_unique<Reprodutor>(int(state.range(0)));
@@ -153,6 +177,156 @@ BENCHMARK(BM_BuscaAteQuadroMostrado)
     ->Iterations(1)
     ->Repetitions(50)
     ->ReportAggregatesOnly(true);
+
+// The station's formats at broadcast size (1080; DV at 576), six seconds each.
+const char *const kFormatos[]
+    = { "xdcam.mxf", "dnxhd.mxf", "prores.mov", "h264aac.ts", "mpeg2.mpg", "dv.avi", "longgop.mp4" };
+
+Reprodutor *reprodutorDoFormato(benchmark::State &state)
+{
+    const int chave = 100 + int(state.range(0));
+    auto &atual = reprodutores()[chave];
+    if (!atual) {
+        const QString midia = teste::midiaDoFormato(QLatin1String(kFormatos[state.range(0)]), true);
+        if (midia.isEmpty())
+            return nullptr;
+        atual = std::make_unique<Reprodutor>(1, midia);
+        if (!atual->mostraQuadro(0))
+            return nullptr;
+    }
+    state.SetLabel(kFormatos[state.range(0)]);
+    return atual.get();
+}
+
+// From the seek to the moment the picture of the frame asked for is on screen, as the seek bar
+// and the clip edit window's steps ask: frames all over the clip, most far from a key frame.
+void BM_BuscaPorFormato(benchmark::State &state)
+{
+    Reprodutor *r = reprodutorDoFormato(state);
+    if (!r) {
+        state.SkipWithError("clip not written or not shown");
+        return;
+    }
+    const int quadros = std::string(kFormatos[state.range(0)]) == "dv.avi" ? 25 : 150;
+    static int passo = 0;
+    for (auto _ : state) {
+        const int alvo = 3 + (37 * ++passo) % (quadros - 6);
+        QElapsedTimer relogio;
+        relogio.start();
+        r->arquivo->seek((alvo + 0.3) / 25.0);
+        if (!r->mostraQuadro(alvo)) {
+            state.SkipWithError("seek not shown");
+            return;
+        }
+        state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_BuscaPorFormato)
+    ->DenseRange(0, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true);
+
+void BM_MiniaturaPorFormato(benchmark::State &state)
+{
+    Reprodutor *r = reprodutorDoFormato(state);
+    if (!r) {
+        state.SkipWithError("clip not written or not shown");
+        return;
+    }
+    mediMiniaturas(state, *r);
+}
+BENCHMARK(BM_MiniaturaPorFormato)
+    ->DenseRange(0, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true);
+
+double segundosDeProcessador()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The XDCAM clip (1080i50, MPEG-2 at 50 Mbit/s, eight tracks) playing in the preview at the
+// default output format: processor time over wall time, in cores ("nucleos").
+void BM_Tocar1080i50(benchmark::State &state)
+{
+    const QString midia = teste::midiaDoFormato(QStringLiteral("xdcam.mxf"), true);
+    Reprodutor r(1, midia);
+    if (midia.isEmpty() || !r.mostraQuadro(0)) {
+        state.SkipWithError("clip not shown");
+        return;
+    }
+    std::vector<double> nucleos;
+    for (auto _ : state) {
+        r.arquivo->seek(0);
+        r.mostraQuadro(0);
+        r.arquivo->play();
+        teste::esperaAte([] { return false; }, 300);
+        const double cpu = segundosDeProcessador();
+        QElapsedTimer relogio;
+        relogio.start();
+        teste::esperaAte([] { return false; }, 4000);
+        nucleos.push_back((segundosDeProcessador() - cpu) / (double(relogio.nsecsElapsed()) / 1e9));
+        r.arquivo->pause();
+    }
+    std::sort(nucleos.begin(), nucleos.end());
+    state.counters["nucleos_mediana"] = nucleos[nucleos.size() / 2];
+    state.counters["nucleos_max"] = nucleos.back();
+}
+BENCHMARK(BM_Tocar1080i50)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double memoriaResidenteMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = statm.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
+// What each clip edit window does with the media layer, 50 times: a file player and a preview on
+// a panel, the XDCAM clip opened at 1080, shown, played a moment and sought, then all closed. The
+// resident memory after the last cycle against after the first.
+void BM_CicloDeEdicaoMemoria(benchmark::State &state)
+{
+    const QString midia = teste::midiaDoFormato(QStringLiteral("xdcam.mxf"), true);
+    if (midia.isEmpty()) {
+        state.SkipWithError("clip not written");
+        return;
+    }
+    // The program holds one clip edit window at a time: the players of the benchmarks before go.
+    reprodutores().clear();
+    double depoisDoPrimeiro = 0;
+    int ciclo = 0;
+    for (auto _ : state) {
+        {
+            Reprodutor r(1, midia);
+            if (!r.mostraQuadro(0)) {
+                state.SkipWithError("clip not shown");
+                return;
+            }
+            r.arquivo->play();
+            teste::esperaAte([] { return false; }, 200);
+            r.arquivo->seek(2.0);
+            r.mostraQuadro(50);
+            r.objetoPreview->close();
+            r.objeto->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (++ciclo == 1)
+            depoisDoPrimeiro = memoriaResidenteMb();
+    }
+    state.counters["rss_primeiro_MB"] = depoisDoPrimeiro;
+    state.counters["rss_ultimo_MB"] = memoriaResidenteMb();
+    state.counters["crescimento_MB"] = memoriaResidenteMb() - depoisDoPrimeiro;
+}
+BENCHMARK(BM_CicloDeEdicaoMemoria)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 const QString &playlistGrande()
 {
@@ -244,5 +418,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    reprodutores().clear();
     return 0;
 }

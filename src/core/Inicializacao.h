@@ -7,8 +7,8 @@ class QWidget;
 // The program's start-up, from the media check to the end of the message loop.
 namespace Inicializacao {
 
-// Whether the media layer can be used on this machine: GStreamer initialises and can make a
-// playbin element.
+// Whether the media layer can be used on this machine: GStreamer initialises and has the player's
+// elements and the demuxers, parsers and decoders of every media format the station uses.
 bool midiaDisponivel();
 
 // Runs the program once: media check, single-instance check, style, title, splash, data module,

@@ -25,6 +25,7 @@
 #include <QDragMoveEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -150,9 +151,19 @@ double alvoDaBusca(double duracao, double fracao)
     return (duracao > 0 ? duracao : 0.001) * fracao - 0.05;
 }
 
+QString nomeDaMiniatura(const QString &codigo)
+{
+    // A code comes from the shared database: separators in it would lead out of the folder.
+    QString nome = codigo.trimmed();
+    nome.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (nome == QLatin1String(".") || nome == QLatin1String(".."))
+        nome.fill(QLatin1Char('_'));
+    return nome + QStringLiteral(".jpg");
+}
+
 QString caminhoMiniatura(const QString &arquivo, const QString &codigo)
 {
-    return TDM::pastaMiniaturas(arquivo) + QDir::separator() + codigo.trimmed() + QStringLiteral(".jpg");
+    return TDM::pastaMiniaturas(arquivo) + QDir::separator() + nomeDaMiniatura(codigo);
 }
 
 int inteiroOuZero(const QString &texto)
@@ -205,6 +216,9 @@ void TFrameFileEdit::criaControles()
     trackBarSeek->setToolTip(QStringLiteral("Ctrl+< / Ctrl +> atrasa/ adianta frame/frame "));
     trackBarSeek->installEventFilter(this);
     btcueout = botao(PanelSearch, "btcueout", QStringLiteral("OUT"), kLargura - 80, 1);
+    // The visual style's padding leaves a 40-pixel button too little room for its text.
+    for (QPushButton *b : { btcuein, btcueout })
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 1px; }"));
     BTGTOut = botaoRapido(PanelSearch, "BTGTOut", QStringLiteral("►►│"), kLargura - 40, 1, 40, 23);
     BTGTOut->setToolTip(QStringLiteral("Pula para ponto de saída"));
 
@@ -216,9 +230,10 @@ void TFrameFileEdit::criaControles()
     BTStop = botaoRapido(PanelCTL, "BTStop", QStringLiteral("■"), 132, 4, 40, 32);
     BtRecue = botaoRapido(PanelCTL, "BtRecue", QStringLiteral("☓"), 172, 4, 47, 32);
     BtnFrameButton = botaoRapido(PanelCTL, "BtnFrameButton", QStringLiteral("📷"), 219, 4, 36, 32);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(19);
-    BtnFrameButton->setFont(arial);
+    // No installed font has the camera glyph: the button shows the picture of one.
+    BtnFrameButton->setIcon(QIcon(QStringLiteral(":/icones/camera.png")));
+    BtnFrameButton->setIconSize(QSize(24, 24));
+    BtnFrameButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Label1 = comTexto<QLabel>(PanelCTL, "Label1", QStringLiteral("Cod. Midia"), 0, 3, 81, 15);
     Edcodigo = caixaTexto(PanelCTL, "Edcodigo", QStringLiteral("00000000"), 15, 81);
 
@@ -499,7 +514,8 @@ void TFrameFileEdit::BtPlayClick(QObject *)
         cue_out_atual = cueOut;
     }
     mostraDuracao();
-    if (m_pFile) {
+    // Without a media file to play nothing starts: the player keeps its state.
+    if (m_pFile && QFileInfo(video_file).isFile()) {
         m_pFile->open(QStringLiteral("black"), QString());
         m_pFile->open(video_file, QString());
         m_pFile->setInOut(cue_in_atual, cue_out_atual);
@@ -539,6 +555,9 @@ void TFrameFileEdit::BtRecueClick(QObject *)
     if (!m_pFile)
         return;
     const double duracao = m_pFile->inOut().duration;
+    // Nothing open (a file that failed, or before its first picture): the clip keeps its points.
+    if (!(duracao > 0))
+        return;
     cue_in_atual = 0;
     cue_out_atual = duracao;
     clipes().edit();
@@ -567,8 +586,9 @@ void TFrameFileEdit::BtnFrameButtonClick(QObject *)
             midia::VideoRecord registro;
             registro.width = kLarguraMiniatura;
             registro.height = kAlturaMiniatura;
-            if (const auto miniatura = quadro->convert(registro))
-                miniatura->saveToFile(caminho);
+            const auto miniatura = quadro->convert(registro);
+            if (!miniatura || !miniatura->saveToFile(caminho))
+                throw Erro(QStringLiteral("Imagem não gravada: ") + caminho);
         }
     } catch (const std::exception &) {
         ui::dialogos().mostraMensagem(QStringLiteral(" Erro ao gravar imagem do frame"));

@@ -124,8 +124,10 @@ int posicaoDaBarra(double posicao, double duracao, int minimo, int maximo);
 // Where a seek to a fraction of the media goes: 0.05 s before that point of the duration, a
 // duration that is not positive counting as 0.001 s.
 double alvoDaBusca(double duracao, double fracao);
-// The thumbnail file of a clip: the code without blanks around it, ".jpg", in the "JPG" folder
-// beside the media file.
+// The thumbnail file's name for a clip's code: the code without blanks around it, ".jpg"; a
+// separator in the code becomes "_", so the name never leads out of its folder.
+QString nomeDaMiniatura(const QString &codigo);
+// The thumbnail file of a clip: its name in the "JPG" folder beside the media file.
 QString caminhoMiniatura(const QString &arquivo, const QString &codigo);
 // The output format index a setting text gives: a whole number, at least 1.
 int indiceDoFormato(const QString &texto);

@@ -136,8 +136,17 @@ void TFrmVideoEdit::showEvent(QShowEvent *event)
         ui::executaTratado([this] { FormShow(this); });
 }
 
+void TFrmVideoEdit::acompanhaOClipe()
+{
+    const QString codigo = clipes().fieldByName(kCodigo).asString();
+    dados::DataSet &pesquisa = DM->sql_clips_pesquisa;
+    if (pesquisa.active() && pesquisa.fieldByName(kCodigo).asString() != codigo)
+        pesquisa.locate(QStringLiteral("codigo"), codigo);
+}
+
 void TFrmVideoEdit::FormShow(QObject *)
 {
+    acompanhaOClipe();
     FrameFileEdit1->video_file = clipes().fieldByName(kArquivo).asString();
     if (midia::IMFile *arquivo = FrameFileEdit1->m_pFile.get()) {
         arquivo->open(FrameFileEdit1->video_file, QString());
@@ -154,6 +163,9 @@ void TFrmVideoEdit::FormShow(QObject *)
 
 void TFrmVideoEdit::ChangeFile(const QString &arquivo, double cue_in)
 {
+    // The navigator leaves the search list on its first row: it follows the clip shown here, so
+    // that the cue points and the thumbnail the frame writes belong to that clip.
+    acompanhaOClipe();
     FrameFileEdit1->Edcodigo->setText(DM->sql_clips_pesquisa.fieldByName(kCodigo).asString());
     FrameFileEdit1->video_file = arquivo;
     if (midia::IMFile *player = FrameFileEdit1->m_pFile.get()) {

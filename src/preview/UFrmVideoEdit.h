@@ -52,6 +52,8 @@ private:
     // Steps the seek bar by that many thousandths, seeking as the operator's drag does.
     void passo(int delta);
     void mostraTitulo();
+    // Makes the search list's current row the clip that the editor holds (and the preview shows).
+    static void acompanhaOClipe();
 };
 
 // The one clip edit window, or nothing; cleared when it closes or is destroyed.

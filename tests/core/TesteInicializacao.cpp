@@ -1,6 +1,7 @@
 #include "Ambiente.h"
 #include "BancoDeTeste.h"
 #include "DialogosGravador.h"
+#include "GeradorMidia.h"
 #include "Inicializacao.h"
 #include "InstanciaUnica.h"
 #include "UDataModule.h"
@@ -125,6 +126,39 @@ TEST(Inicializacao, SemPlaybinRodaORegistroMostraOAvisoETermina)
     EXPECT_EQ(aviso.texto, kAvisoBibliotecas);
     EXPECT_TRUE(esperaArquivo(QDir(lib).filePath(QStringLiteral("executado")), 5000));
     esperaNenhumaJanela();
+}
+
+// A machine without one demuxer of the station's formats (MXF here) takes the same path, and the
+// real registration script names the missing element and the Debian package that holds it.
+TEST(Inicializacao, SemUmDemuxadorOAvisoVemEORegistroApontaOPacote)
+{
+    teste::semPlugin(QStringLiteral("libgstmxf.so"), teste::pastaTeste());
+    const QString cache = QDir(teste::pastaTeste()).filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
+    const QString lib = QDir(teste::pastaTeste()).filePath(QStringLiteral("Lib"));
+    QDir().mkpath(lib);
+    ASSERT_TRUE(QFile::copy(QDir(teste::pastaFontes()).filePath(QStringLiteral("resources/Lib/registra.sh")),
+        QDir(lib).filePath(QStringLiteral("registra.sh"))));
+
+    EXPECT_FALSE(Inicializacao::midiaDisponivel());
+    EXPECT_EQ(Inicializacao::executa(), 0);
+    EXPECT_EQ(teste::gravador().textos(), QStringList { kAvisoBibliotecas });
+    esperaNenhumaJanela();
+
+    const QString relatorio = QDir(cache).filePath(QStringLiteral("Ravelmont/registra.log"));
+    QString texto;
+    ASSERT_TRUE(teste::esperaAte(
+        [&] {
+            QFile f(relatorio);
+            texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+            return texto.contains(QStringLiteral("Instale"));
+        },
+        30000));
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("FALTA: elemento GStreamer mxfdemux (MXF), do pacote Debian gstreamer1.0-plugins-bad")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("ok: qtdemux")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("apt-get install gstreamer1.0-plugins-bad \n")));
 }
 
 TEST(Inicializacao, SemORegistroOAvisoVemDoMesmoJeito)

@@ -98,11 +98,17 @@ TEST_F(Quadro, ConversaoEsticaOuMantemAProporcao)
     EXPECT_FALSE(quadro->convert(registro(-1, 35)));
 }
 
+// A picture that cannot be written says so, and leaves nothing behind: a missing folder, and a
+// name longer than the file system takes (refused even to the superuser).
 TEST_F(Quadro, GravarEmPastaInexistenteNaoCriaNada)
 {
-    const QString caminho = QDir(teste::pastaTeste()).filePath(QStringLiteral("falta/JPG/x.jpg"));
-    quadro->saveToFile(caminho);
-    EXPECT_FALSE(QFile::exists(caminho));
+    for (const QString &nome : { QStringLiteral("falta/JPG/x.jpg"), QString(300, QLatin1Char('x')) + ".jpg" }) {
+        const QString caminho = QDir(teste::pastaTeste()).filePath(nome);
+        EXPECT_FALSE(quadro->saveToFile(caminho)) << nome.left(20).toStdString();
+        EXPECT_FALSE(QFile::exists(caminho));
+    }
+    EXPECT_EQ(QDir(teste::pastaTeste()).entryList({ QStringLiteral("*x*") }, QDir::Files), QStringList {});
+    EXPECT_TRUE(quadro->saveToFile(QDir(teste::pastaTeste()).filePath(QStringLiteral("x.jpg"))));
 }
 
 TEST(QuadroSemMidia, ArquivoSemNadaAbertoNaoTemImagem)

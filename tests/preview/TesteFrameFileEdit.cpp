@@ -2,8 +2,12 @@
 
 #include "Ambiente.h"
 #include "BancoDeTeste.h"
+#include "CoresVcl.h"
 #include "DialogosGravador.h"
+#include "Estilo.h"
 #include "GeradorMidia.h"
+#include "GstFilePlayer.h"
+#include "GstPreview.h"
 #include "IMFile.h"
 #include "IMObject.h"
 #include "IMPreview.h"
@@ -13,11 +17,14 @@
 #include "UFrmSetup.h"
 #include "VideoFormats.h"
 #include "VideoFrame.h"
+#include "VideoSurface.h"
 #include "funcoes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +50,13 @@ const QString kSep = QDir::separator();
 const QString kZero = QStringLiteral("00:00:00:00");
 const QString kErroFrame = QStringLiteral(" Erro ao gravar imagem do frame");
 constexpr double kDuracaoClipe = 6.0; // the generated clip: one colour per second, six seconds
+constexpr double kQuadro = 0.04; // at 25 frames a second
+
+// The start of the picture that stands at a time of the generated clip.
+double inicioDoQuadro(double segundos)
+{
+    return std::floor(segundos / kQuadro + 1e-6) * kQuadro;
+}
 
 // Pure rules of the frame.
 TEST(RegrasPreview, DuracaoEntreOsPontos)
@@ -85,6 +100,17 @@ TEST(RegrasPreview, CaminhoDaMiniatura)
         QDir::toNativeSeparators(pasta + QStringLiteral("/JPG/00001234.jpg")));
     // A path without a folder part: relative to the current folder.
     EXPECT_EQ(caminhoMiniatura(QStringLiteral("a.mkv"), QStringLiteral("X1")), QStringLiteral("JPG") + kSep + "X1.jpg");
+    // Codes from the shared database never lead out of the folder.
+    const struct
+    {
+        const char *codigo;
+        const char *nome;
+    } casos[] = { { "../../etc/x", ".._.._etc_x.jpg" }, { "/tmp/x", "_tmp_x.jpg" }, { "a\\..\\b", "a_.._b.jpg" },
+        { " .. ", "__.jpg" }, { ".", "_.jpg" } };
+    for (const auto &c : casos)
+        EXPECT_EQ(caminhoMiniatura(pasta + QStringLiteral("/a.mkv"), QLatin1String(c.codigo)),
+            QDir::toNativeSeparators(pasta + QStringLiteral("/JPG/")) + QLatin1String(c.nome))
+            << c.codigo;
 }
 
 TEST(RegrasPreview, IndiceDoFormatoEEscala)
@@ -157,8 +183,9 @@ protected:
         f().m_pFile->pause();
         ASSERT_TRUE(teste::esperaAte([&] {
             const auto quadro = std::dynamic_pointer_cast<midia::VideoFrame>(f().m_pObject->currentFrame());
-            return quadro && std::abs(quadro->position() - segundos) < 0.05
-                && std::abs(f().m_pFile->position() - segundos) < 0.01 && f().m_pFile->inOut().duration > 0;
+            return quadro && std::abs(quadro->position() - inicioDoQuadro(segundos)) < 1e-3
+                && std::abs(f().m_pFile->position() - inicioDoQuadro(segundos)) < 1e-3
+                && f().m_pFile->inOut().duration > 0;
         }));
     }
 
@@ -245,6 +272,39 @@ TEST_F(FramePreview, ControlesComSeusTextos)
     EXPECT_FALSE(f().BtPlay->isChecked());
 }
 
+// Under the program's visual style: the timecode and code boxes are white on a dark ground, the
+// camera button shows its picture and "OUT" has room in its button.
+TEST_F(FramePreview, CaixasLegiveisCameraDesenhadaEOutInteiro)
+{
+    ASSERT_TRUE(ui::aplicaEstilo(QStringLiteral("Charcoal Dark Slate")));
+    abre();
+    const auto claros = [](const QImage &imagem) {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                n += qGray(imagem.pixel(x, y)) > 200 ? 1 : 0;
+        return n;
+    };
+    // White text on the desktop colour of the Windows scheme, which is dark.
+    const QColor fundo = CoresVcl::paraQColor(*CoresVcl::textoParaCor(QStringLiteral("clBackground")));
+    ASSERT_LT(qGray(fundo.rgb()), 128);
+    for (QLineEdit *caixa : { f().LbLPosition, f().LblDuration, f().Edcodigo }) {
+        const QImage imagem = caixa->grab().toImage();
+        EXPECT_EQ(QColor(imagem.pixel(1, 1)), fundo) << caixa->objectName().toStdString();
+        EXPECT_GT(claros(imagem), 20) << caixa->objectName().toStdString();
+    }
+    ASSERT_FALSE(f().BtnFrameButton->icon().isNull());
+    EXPECT_GT(claros(f().BtnFrameButton->grab().toImage()), 40);
+    for (QPushButton *b : { f().btcuein, f().btcueout }) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(b);
+        opcao.text = b->text();
+        const QRect conteudo = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b);
+        EXPECT_GE(conteudo.width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST_F(FramePreview, StartLeAFonteOciosaEOArquivoDaPesquisa)
 {
     const struct
@@ -307,7 +367,8 @@ TEST_F(FramePreview, PollMostraAPosicaoEMoveABarra)
     // Held by the operator: the bar stays where the hand puts it, and each move seeks.
     f().trackBarSeekMouseDown(f().trackBarSeek);
     f().trackBarSeek->setValue(500);
-    EXPECT_NEAR(f().m_pFile->position(), kDuracaoClipe * 0.5 - 0.05, 0.01);
+    // The position is the start of the picture shown at that time.
+    EXPECT_NEAR(f().m_pFile->position(), inicioDoQuadro(kDuracaoClipe * 0.5 - 0.05), 1e-3);
     f().trackBarSeek->setValue(0);
     // The start of the bar seeks before the media's start, which the player takes as 0.
     EXPECT_NEAR(f().m_pFile->position(), 0, 0.01);
@@ -363,6 +424,23 @@ TEST_F(FramePreview, PlayComSaidaAntesDaEntradaMantemOsPontosDoPreview)
     EXPECT_DOUBLE_EQ(f().m_pFile->inOut().in, 0.5);
     EXPECT_DOUBLE_EQ(f().m_pFile->inOut().out, 3);
     EXPECT_EQ(f().LblDuration->text(), QStringLiteral("00:00:02:15"));
+}
+
+// Points marked from the picture are the start of the picture shown, not a time inside it.
+TEST_F(FramePreview, PontosMarcadosNoInicioDoQuadroMostrado)
+{
+    abre();
+    cue_in_atual = 1;
+    abrePausado(2.4331);
+    const auto quadro = std::dynamic_pointer_cast<midia::VideoFrame>(f().m_pObject->currentFrame());
+    ASSERT_TRUE(quadro);
+    EXPECT_NEAR(quadro->position(), 2.40, 1e-6);
+    f().btcueoutClick(f().btcueout);
+    EXPECT_NEAR(noBanco("CUE_OUT"), 2.40, 1e-6);
+    f().m_pFile->seek(1.2399);
+    ASSERT_TRUE(teste::esperaAte([&] { return std::abs(f().m_pFile->position() - 1.20) < 1e-6; }));
+    f().btcueinClick(f().btcuein);
+    EXPECT_NEAR(noBanco("CUE_IN"), 1.20, 1e-6);
 }
 
 TEST_F(FramePreview, InGravaOsPontosEAMiniatura)
@@ -497,6 +575,67 @@ TEST_F(FramePreview, CameraQueNaoGravaAvisaEAindaRelocaliza)
     EXPECT_FALSE(DM->sql_clips_pesquisa.controlsDisabled());
 }
 
+// A code that climbs folders writes its thumbnail inside "JPG", and nowhere else.
+TEST_F(FramePreview, CameraComCodigoQueSobePastasGravaSoEmJPG)
+{
+    kCodigo = QStringLiteral("../../fora");
+    abre();
+    abrePausado(1.0);
+    f().BtnFrameButtonClick(f().BtnFrameButton);
+    EXPECT_TRUE(teste::gravador().textos().isEmpty());
+    QStringList gravadas;
+    QDirIterator it(
+        teste::pastaTeste(), { QStringLiteral("*.jpg") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        gravadas << it.next();
+    EXPECT_EQ(gravadas, QStringList { m_pasta + QStringLiteral("/JPG/.._.._fora.jpg") });
+}
+
+// A thumbnail that cannot be written is reported, and the search list is still relocated.
+TEST_F(FramePreview, MiniaturaQueNaoSeGravaAvisa)
+{
+    kCodigo = QString(300, QLatin1Char('A'));
+    abre();
+    abrePausado(1.0);
+    f().BtnFrameButtonClick(f().BtnFrameButton);
+    EXPECT_EQ(teste::gravador().textos(), QStringList { kErroFrame });
+    EXPECT_EQ(codigoNaPesquisa(), kCodigo);
+    EXPECT_FALSE(DM->sql_clips_pesquisa.controlsDisabled());
+}
+
+// Without media open (none yet, a file that is missing, a file that is not media) there is no
+// duration: Recue leaves the clip's points and the preview's as they are.
+TEST_F(FramePreview, RecueSemMidiaNaoMudaOsPontos)
+{
+    abre();
+    const QString lixo = teste::escreveArquivo(m_pasta + QStringLiteral("/lixo.mkv"), QByteArray(4096, 'x'));
+    for (const QString &arquivo : { QString(), m_pasta + QStringLiteral("/nao-existe.mkv"), lixo }) {
+        if (!arquivo.isEmpty()) {
+            f().m_pFile->open(arquivo, QString());
+            teste::esperaAte([] { return false; }, 300);
+        }
+        cue_in_atual = 1;
+        cue_out_atual = 5;
+        f().BtRecueClick(f().BtRecue);
+        EXPECT_EQ(cue_in_atual, 1) << arquivo.toStdString();
+        EXPECT_EQ(cue_out_atual, 5);
+        EXPECT_EQ(DM->Sql_Clips.fieldByName(QStringLiteral("CUE_IN")).asFloat(), 1);
+        EXPECT_EQ(DM->Sql_Clips.fieldByName(QStringLiteral("CUE_OUT")).asFloat(), 5);
+    }
+}
+
+// Play with a clip whose file is missing starts nothing: no black picture reported as playing.
+TEST_F(FramePreview, PlaySemMidiaNaoMudaOEstado)
+{
+    abre();
+    f().video_file = m_pasta + QStringLiteral("/nao-existe.mkv");
+    f().BtPlayClick(f().BtPlay);
+    EXPECT_EQ(f().m_pObject->state(), midia::Stopped);
+    EXPECT_EQ(f().pState, midia::Stopped);
+    EXPECT_TRUE(f().m_pFile->fileName().isEmpty());
+    EXPECT_FALSE(f().BtPAuse->isEnabled());
+}
+
 TEST_F(FramePreview, RecueVoltaAoArquivoInteiro)
 {
     abre();
@@ -533,9 +672,23 @@ TEST_F(FramePreview, VuEAudioDoPreview)
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.pos")), QStringLiteral("0.01"));
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.ch")), QStringLiteral("1"));
     EXPECT_EQ(props->get(QStringLiteral("maintain_ar")), QStringLiteral("false"));
+    // Playing, the tone is heard and the meter over the video shows it, one bar per channel.
+    auto *tocador = dynamic_cast<midia::GstFilePlayer *>(f().m_pObject.get());
+    auto *previa = dynamic_cast<midia::GstPreview *>(f().m_pPreview.get());
+    ASSERT_TRUE(tocador && previa && previa->surface());
+    f().BtPlayClick(f().BtPlay);
+    EXPECT_TRUE(tocador->audioOn());
+    ASSERT_TRUE(teste::esperaAte([&] {
+        const QList<double> niveis = previa->surface()->levels();
+        return niveis.size() == 2 && niveis[0] > -20 && niveis[1] > -20;
+    }));
+    EXPECT_TRUE(previa->surface()->meterOn());
+    f().checkBoxAudio->setChecked(false);
+    EXPECT_FALSE(tocador->audioOn());
     f().ChkVU->setChecked(false);
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms")), QStringLiteral("0"));
     EXPECT_EQ(props->get(QStringLiteral("overlay_rms.ch")), QStringLiteral("0"));
+    EXPECT_FALSE(previa->surface()->meterOn());
 }
 
 TEST(FramePreviewArrasto, AceitaSoListasEGrades)

@@ -4,6 +4,7 @@
 #include "DBNavigator.h"
 #include "GeradorMidia.h"
 #include "IMFile.h"
+#include "IMObject.h"
 #include "JanelaDeTeste.h"
 #include "UFrameFileEdit.h"
 #include "funcoes.h"
@@ -11,10 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -271,3 +274,27 @@ TEST_F(JanelaVideoEdit, AtalhosPassamABarra)
 }
 
 } // namespace
+
+// After the navigator moves, the search list stands on the clip on screen: its thumbnail and its
+// cue points are written to that clip, none to the first row the list was reopened at.
+TEST_F(JanelaVideoEdit, NavegadorLevaAPesquisaEGravaNoClipeMostrado)
+{
+    escolhe(QStringLiteral("CH000001"));
+    TFrmVideoEdit *j = editaVideo();
+    ASSERT_TRUE(j);
+    janela->DBNavigator4->click(B::Next);
+    ASSERT_EQ(doClipe("CODIGO"), QStringLiteral("CH000002"));
+    EXPECT_EQ(DM->sql_clips_pesquisa.fieldByName("CODIGO").asString(), QStringLiteral("CH000002"));
+    EXPECT_EQ(j->FrameFileEdit1->Edcodigo->text(), QStringLiteral("CH000002"));
+    TFrameFileEdit &quadro = *j->FrameFileEdit1;
+    ASSERT_TRUE(teste::esperaAte(
+        [&] { return quadro.m_pObject->currentFrame() && std::abs(quadro.m_pFile->position() - 2) < 0.05; }));
+    quadro.BtnFrameButtonClick(quadro.BtnFrameButton);
+    const QDir jpg(QFileInfo(m_midia).absolutePath() + QStringLiteral("/JPG"));
+    EXPECT_EQ(jpg.entryList(QDir::Files), QStringList { QStringLiteral("CH000002.jpg") });
+    quadro.btcueoutClick(quadro.btcueout);
+    EXPECT_EQ(DM->sql_clips_pesquisa.fieldByName("CODIGO").asString(), QStringLiteral("CH000002"));
+    ASSERT_TRUE(DM->Sql_Clips.locate(QStringLiteral("CODIGO"), QStringLiteral("CH000001")));
+    EXPECT_EQ(DM->Sql_Clips.fieldByName("CUE_IN").asFloat(), 1);
+    EXPECT_EQ(DM->Sql_Clips.fieldByName("CUE_OUT").asFloat(), 5);
+}

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -29,6 +30,9 @@ constexpr int IdleWidth = 640;
 constexpr int IdleHeight = 360;
 // The level meter's reporting interval: 20 times a second.
 constexpr guint64 LevelInterval = 50 * GST_MSECOND;
+// Seeks again or steps at most this often to land a seek on the picture asked for.
+constexpr int MaxLandingAttempts = 8;
+constexpr int LandingPatience = 2000;
 
 bool loopRequested(const QString &properties)
 {
@@ -113,6 +117,10 @@ GstElement *parseBin(const char *description)
 // One pipeline with the elements this player steers, and the mailbox through which its streaming
 // threads hand the newest picture over. Owned by the player; destroyed only after the pipeline has
 // gone to NULL, so no GStreamer thread can reach it any more.
+//
+// A media file is decoded by uridecodebin, which hands over every stream: the first video stream
+// goes to the video end, every audio track to a level meter of its own and then to one mixer, so
+// that all tracks are heard and each channel of each track is metered.
 struct GstFilePlayer::Pipeline
 {
     GstFilePlayer *owner = nullptr;
@@ -121,11 +129,29 @@ struct GstFilePlayer::Pipeline
     GstElement *pipeline = nullptr;
     GstElement *format = nullptr;
     GstElement *volume = nullptr;
-    GstElement *level = nullptr;
+    VideoRecord outputFormat;
+    bool audioOn = false;
 
     std::mutex mutex;
     std::shared_ptr<VideoFrame> latest;
+    // Pictures handed over since the pipeline was made.
+    quint64 delivered = 0;
     bool framePending = false;
+    GstElement *videoSink = nullptr;
+    // The stream time of the first picture: positions count from it.
+    std::optional<double> origin;
+    // The length of the first picture: the clip's frame grid.
+    double frameLength = 0;
+    bool hasVideo = false;
+    GstElement *mixer = nullptr;
+    // The level meter of each audio track, in the order the tracks came, with its last measures.
+    struct Track
+    {
+        GstElement *level = nullptr;
+        QList<double> rms;
+        QList<double> peak;
+    };
+    std::vector<Track> tracks;
 
     ~Pipeline()
     {
@@ -135,17 +161,23 @@ struct GstFilePlayer::Pipeline
         GstBus *bus = gst_element_get_bus(pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
-        for (GstElement *element : { format, volume, level })
+        for (GstElement *element : { format, volume, videoSink })
             if (element)
                 gst_object_unref(element);
         gst_object_unref(pipeline);
     }
 
-    std::shared_ptr<VideoFrame> newest()
+    // A copy of a member that the streaming threads write.
+    template<typename T> T read(const T &member)
     {
         std::lock_guard lock(mutex);
-        return latest;
+        return member;
     }
+
+    std::shared_ptr<VideoFrame> newest() { return read(latest); }
+    quint64 pictures() { return read(delivered); }
+    std::optional<double> firstPicture() { return read(origin); }
+    double pictureLength() { return read(frameLength); }
 
     // Runs on a GStreamer thread: the owner is told only once until it has taken the picture.
     void deliver(GstSample *sample)
@@ -158,7 +190,12 @@ struct GstFilePlayer::Pipeline
         bool tell = false;
         {
             std::lock_guard lock(mutex);
+            if (!origin && frame->position() >= 0) {
+                origin = frame->position();
+                frameLength = frame->duration();
+            }
             latest = std::move(frame);
+            ++delivered;
             tell = !framePending;
             framePending = true;
         }
@@ -185,6 +222,26 @@ struct GstFilePlayer::Pipeline
         return GST_FLOW_OK;
     }
 
+    // A level message of one track: the meter shows every channel of every track, in track order.
+    void measured(GstObject *source, const GstStructure *structure)
+    {
+        QList<double> rms, peak;
+        {
+            std::lock_guard lock(mutex);
+            auto track = std::find_if(
+                tracks.begin(), tracks.end(), [&](const Track &t) { return GST_OBJECT(t.level) == source; });
+            if (track == tracks.end())
+                return;
+            track->rms = levelValues(structure, "rms");
+            track->peak = levelValues(structure, "peak");
+            for (const Track &t : tracks) {
+                rms += t.rms;
+                peak += t.peak;
+            }
+        }
+        queue([rms, peak](GstFilePlayer *p) { emit p->levelsMeasured(rms, peak); });
+    }
+
     // The bus is read where a message is posted, mostly on GStreamer's streaming threads.
     static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
     {
@@ -196,9 +253,12 @@ struct GstFilePlayer::Pipeline
             gchar *debug = nullptr;
             gst_message_parse_error(message, &error, &debug);
             qWarning() << "Media error:" << (error ? error->message : "") << (debug ? debug : "");
+            // A decoder that reaches the end of the data after a seek without a picture: the
+            // pipeline itself still works.
+            const bool decoding = error && error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_DECODE;
             g_clear_error(&error);
             g_free(debug);
-            pipe->queue([gen](GstFilePlayer *p) { p->onError(gen); });
+            pipe->queue([gen, decoding](GstFilePlayer *p) { p->onError(gen, decoding); });
             break;
         }
         case GST_MESSAGE_WARNING: {
@@ -219,78 +279,190 @@ struct GstFilePlayer::Pipeline
             pipe->queue([gen](GstFilePlayer *p) { p->onEnd(gen, true); });
             break;
         case GST_MESSAGE_ELEMENT:
-            if (pipe->level && GST_MESSAGE_SRC(message) == GST_OBJECT(pipe->level)) {
-                const GstStructure *s = gst_message_get_structure(message);
-                pipe->queue([rms = levelValues(s, "rms"), peak = levelValues(s, "peak")](
-                                GstFilePlayer *p) { emit p->levelsMeasured(rms, peak); });
-            }
+            if (gst_structure_has_name(gst_message_get_structure(message), "level"))
+                pipe->measured(GST_MESSAGE_SRC(message), gst_message_get_structure(message));
             break;
         default:
             break;
         }
+        // A handler that drops a message owns it.
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
 
-    // The video end shared by both kinds of pipeline: conversion to BGRx at the output size, then appsink.
-    GstElement *videoEnd(const VideoRecord &outputFormat)
+    // The video end shared by both kinds of pipeline: interlaced pictures made whole (one picture
+    // a frame), converted and scaled in one pass to BGRx at the output size, then appsink.
+    GstElement *videoEnd()
     {
-        GstElement *bin = parseBin("videoconvert ! videoscale ! capsfilter name=format ! "
+        GstElement *bin = parseBin("deinterlace fields=top ! videoconvertscale ! capsfilter name=format ! "
                                    "appsink name=sink sync=true enable-last-sample=false");
         if (!bin)
             return nullptr;
-        format = gst_bin_get_by_name(GST_BIN(bin), "format");
-        applyFormat(outputFormat);
+        VideoRecord record;
+        {
+            std::lock_guard lock(mutex);
+            format = gst_bin_get_by_name(GST_BIN(bin), "format");
+            record = outputFormat;
+        }
+        applyFormat(record);
         GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
         GstAppSinkCallbacks callbacks {};
         callbacks.new_preroll = &Pipeline::onPreroll;
         callbacks.new_sample = &Pipeline::onSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
-        gst_object_unref(sink);
+        std::lock_guard lock(mutex);
+        videoSink = sink;
         return bin;
     }
 
-    void applyFormat(const VideoRecord &outputFormat)
+    // The parts below are made on a streaming thread while the player may set them: under the lock.
+    void applyFormat(const VideoRecord &record)
     {
-        GstCaps *caps = outputCaps(outputFormat);
-        g_object_set(format, "caps", caps, nullptr);
+        GstElement *filter = nullptr;
+        {
+            std::lock_guard lock(mutex);
+            outputFormat = record;
+            if (format)
+                filter = GST_ELEMENT(gst_object_ref(format));
+        }
+        if (!filter)
+            return;
+        GstCaps *caps = outputCaps(record);
+        g_object_set(filter, "caps", caps, nullptr);
         gst_caps_unref(caps);
+        gst_object_unref(filter);
     }
 
-    bool buildFile(const QString &path, const VideoRecord &outputFormat)
+    void setMute(bool mute)
     {
-        isFile = true;
-        pipeline = gst_element_factory_make("playbin", nullptr);
-        if (!pipeline)
-            return false;
-        gst_object_ref_sink(pipeline);
-        GstElement *video = videoEnd(outputFormat);
-        const QByteArray audioDescription
-            = "audioconvert ! audioresample ! level name=level ! volume name=volume ! " + gst::audioSinkDescription();
-        GstElement *audio = parseBin(audioDescription.constData());
-        if (!video || !audio) {
-            if (video)
-                gst_object_unref(gst_object_ref_sink(video));
-            if (audio)
-                gst_object_unref(gst_object_ref_sink(audio));
+        std::lock_guard lock(mutex);
+        audioOn = !mute;
+        if (volume)
+            g_object_set(volume, "mute", mute ? TRUE : FALSE, nullptr);
+    }
+
+    // Adds a part to the running pipeline and links a decoded stream to it.
+    bool attach(GstElement *part, GstPad *pad)
+    {
+        gst_bin_add(GST_BIN(pipeline), part);
+        GstPad *sink = gst_element_get_static_pad(part, "sink");
+        const bool linked = sink && gst_pad_link(pad, sink) == GST_PAD_LINK_OK;
+        if (sink)
+            gst_object_unref(sink);
+        gst_element_sync_state_with_parent(part);
+        return linked;
+    }
+
+    // The sound end, made with the first audio track: the mixer of all tracks, the mute switch and
+    // the output. The mixer stands in the pipeline itself, where the tracks link to it.
+    bool buildAudioEnd()
+    {
+        const QByteArray description = "audioconvert ! volume name=volume ! " + gst::audioSinkDescription();
+        GstElement *end = parseBin(description.constData());
+        GstElement *mix = gst_element_factory_make("audiomixer", nullptr);
+        if (!end || !mix) {
+            for (GstElement *e : { end, mix })
+                if (e)
+                    gst_object_unref(gst_object_ref_sink(e));
             return false;
         }
-        level = gst_bin_get_by_name(GST_BIN(audio), "level");
-        volume = gst_bin_get_by_name(GST_BIN(audio), "volume");
+        {
+            std::lock_guard lock(mutex);
+            volume = gst_bin_get_by_name(GST_BIN(end), "volume");
+            g_object_set(volume, "mute", audioOn ? FALSE : TRUE, nullptr);
+        }
+        gst_bin_add_many(GST_BIN(pipeline), mix, end, nullptr);
+        const bool linked = gst_element_link(mix, end);
+        gst_element_sync_state_with_parent(end);
+        gst_element_sync_state_with_parent(mix);
+        mixer = mix;
+        return linked;
+    }
+
+    bool addAudioTrack(GstPad *pad)
+    {
+        if (!mixer && !buildAudioEnd())
+            return false;
+        GstElement *track
+            = parseBin("audioconvert ! audioresample ! level name=level ! audioconvert ! "
+                       "audioresample ! capsfilter caps=\"audio/x-raw,format=F32LE,rate=48000,channels=2\"");
+        if (!track)
+            return false;
+        GstElement *level = gst_bin_get_by_name(GST_BIN(track), "level");
         g_object_set(level, "interval", LevelInterval, "post-messages", TRUE, nullptr);
+        {
+            std::lock_guard lock(mutex);
+            tracks.push_back(Track { level, {}, {} });
+        }
+        gst_object_unref(level);
+        gst_bin_add(GST_BIN(pipeline), track);
+        GstPad *out = gst_element_get_static_pad(track, "src");
+        GstPad *in = gst_element_request_pad_simple(mixer, "sink_%u");
+        const bool linked = out && in && gst_pad_link(out, in) == GST_PAD_LINK_OK;
+        if (out)
+            gst_object_unref(out);
+        if (in)
+            gst_object_unref(in);
+        gst_element_sync_state_with_parent(track);
+        GstPad *sink = gst_element_get_static_pad(track, "sink");
+        const bool fed = linked && gst_pad_link(pad, sink) == GST_PAD_LINK_OK;
+        gst_object_unref(sink);
+        if (!fed)
+            qWarning() << "Audio track not linked";
+        return fed;
+    }
+
+    // Runs on a GStreamer thread as uridecodebin finds each stream.
+    static void onPadAdded(GstElement *, GstPad *pad, gpointer data)
+    {
+        auto *pipe = static_cast<Pipeline *>(data);
+        GstCaps *caps = gst_pad_get_current_caps(pad);
+        if (!caps)
+            caps = gst_pad_query_caps(pad, nullptr);
+        const gchar *kind
+            = caps && gst_caps_get_size(caps) > 0 ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
+        bool used = false;
+        if (g_str_has_prefix(kind, "video/x-raw") && !pipe->hasVideo) {
+            pipe->hasVideo = true;
+            if (GstElement *video = pipe->videoEnd())
+                used = pipe->attach(video, pad);
+        } else if (g_str_has_prefix(kind, "audio/x-raw")) {
+            used = pipe->addAudioTrack(pad);
+        }
+        if (caps)
+            gst_caps_unref(caps);
+        if (!used) {
+            // Another video stream, subtitles or data: read and dropped.
+            GstElement *drop = gst_element_factory_make("fakesink", nullptr);
+            g_object_set(drop, "sync", FALSE, "async", FALSE, nullptr);
+            pipe->attach(drop, pad);
+        }
+    }
+
+    bool buildFile(const QString &path)
+    {
+        isFile = true;
+        pipeline = gst_pipeline_new(nullptr);
+        GstElement *decoder = gst_element_factory_make("uridecodebin", nullptr);
+        if (!pipeline || !decoder)
+            return false;
+        gst_object_ref_sink(pipeline);
         gchar *uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
-        // Video and audio only: no subtitles, no visualisation.
-        g_object_set(pipeline, "uri", uri, "flags", 0x3, "video-sink", video, "audio-sink", audio, nullptr);
+        // Only streams that can be decoded: a file with none fails at once instead of waiting.
+        g_object_set(decoder, "uri", uri, "expose-all-streams", FALSE, nullptr);
         g_free(uri);
+        g_signal_connect(decoder, "pad-added", G_CALLBACK(&Pipeline::onPadAdded), this);
+        gst_bin_add(GST_BIN(pipeline), decoder);
         return true;
     }
 
-    bool buildIdle(const char *pattern, const VideoRecord &outputFormat)
+    bool buildIdle(const char *pattern)
     {
         pipeline = gst_pipeline_new(nullptr);
         gst_object_ref_sink(pipeline);
         GstElement *source = gst_element_factory_make("videotestsrc", nullptr);
         GstElement *shape = gst_element_factory_make("capsfilter", nullptr);
-        GstElement *video = videoEnd(outputFormat);
+        GstElement *video = videoEnd();
         if (!source || !shape || !video) {
             for (GstElement *e : { source, shape, video })
                 if (e)
@@ -325,11 +497,16 @@ GstFilePlayer::~GstFilePlayer()
 
 void GstFilePlayer::teardown()
 {
+    const bool hadPipeline = m_pipe != nullptr;
     m_pipe.reset();
+    // A closed 1080 pipeline leaves tens of megabytes of freed pictures behind.
+    if (hadPipeline)
+        gst::releaseFreedMemory();
     m_prerolled = false;
     m_atEnd = false;
     m_pendingSeek.reset();
     m_heldPosition.reset();
+    m_landing.reset();
     m_appliedStop = -1;
     m_duration = 0;
 }
@@ -380,23 +557,22 @@ void GstFilePlayer::open(const QString &name, const QString &properties)
     auto pipe = std::make_unique<Pipeline>();
     pipe->owner = this;
     pipe->generation = m_generation + 1;
+    pipe->outputFormat = m_format;
+    pipe->audioOn = m_audioOn;
     bool built = false;
     if (const char *pattern = idlePattern(name))
-        built = pipe->buildIdle(pattern, m_format);
+        built = pipe->buildIdle(pattern);
     else if (!QFileInfo(name).isFile())
         qWarning() << "Media file not found:" << name;
     else
-        built = pipe->buildFile(name, m_format);
-    if (!built) {
-        qWarning() << "Media not opened:" << name;
-        return;
+        built = pipe->buildFile(name);
+    if (built) {
+        GstBus *bus = gst_element_get_bus(pipe->pipeline);
+        gst_bus_set_sync_handler(bus, &Pipeline::onBusMessage, pipe.get(), nullptr);
+        gst_object_unref(bus);
+        built = gst_element_set_state(pipe->pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
     }
-    GstBus *bus = gst_element_get_bus(pipe->pipeline);
-    gst_bus_set_sync_handler(bus, &Pipeline::onBusMessage, pipe.get(), nullptr);
-    gst_object_unref(bus);
-    if (pipe->volume)
-        g_object_set(pipe->volume, "mute", m_audioOn ? FALSE : TRUE, nullptr);
-    if (gst_element_set_state(pipe->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+    if (!built) {
         qWarning() << "Media not opened:" << name;
         return;
     }
@@ -462,9 +638,24 @@ void GstFilePlayer::seek(double position)
     issueSeek(position);
 }
 
+double GstFilePlayer::origin() const
+{
+    return m_pipe ? m_pipe->firstPicture().value_or(0) : 0;
+}
+
+bool GstFilePlayer::seekStream(GstSeekFlags flags, double start, double stop)
+{
+    const double zero = origin();
+    return gst_element_seek(m_pipe->pipeline, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, nanoseconds(zero + start),
+        GST_SEEK_TYPE_SET, stop >= 0 ? nanoseconds(zero + stop) : gint64(GST_CLOCK_TIME_NONE));
+}
+
 void GstFilePlayer::issueSeek(double target)
 {
     target = std::max(0.0, target);
+    // To the start of the picture that stands at that time, so that no picture is cut at the segment.
+    if (const double length = m_pipe->pictureLength(); length > 0)
+        target = std::floor(target / length + 1e-6) * length;
     const double stop = hasSpan() && target < m_out - Tolerance ? m_out : -1;
     // Accurate: the picture shown is the one of that time, not of the key frame before it. When
     // looping, a segment seek: the demuxer posts SEGMENT_DONE instead of EOS once it has read up to
@@ -473,14 +664,61 @@ void GstFilePlayer::issueSeek(double target)
     auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (m_loop)
         flags = GstSeekFlags(flags | GST_SEEK_FLAG_SEGMENT);
-    if (!gst_element_seek(m_pipe->pipeline, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, nanoseconds(target),
-            GST_SEEK_TYPE_SET, stop >= 0 ? nanoseconds(stop) : gint64(GST_CLOCK_TIME_NONE))) {
+    if (!seekStream(flags, target, stop)) {
         qDebug() << "Seek to" << target << "refused";
         return;
     }
     m_appliedStop = stop;
     m_heldPosition = target;
     m_atEnd = false;
+    m_landing = Landing { target, m_pipe->pictures(), 0 };
+    // Playing waits, paused, until the seek shows its picture.
+    applyState();
+    // A seek whose landing never completes still lets the position show the picture.
+    QTimer::singleShot(LandingPatience, this, [this, generation = m_generation, seeks = ++m_seeks] {
+        if (current(generation) && seeks == m_seeks && m_landing) {
+            m_landing.reset();
+            m_heldPosition.reset();
+            applyState();
+        }
+    });
+}
+
+// Some demuxers (MPEG program streams above all) land a seek before or after the time asked for,
+// or past the data. The picture shown tells: one landed late, or not at all inside the clip, is
+// sought again from further back (as far as the stream's own zero), one landed early is stepped
+// forward frame by frame. Whatever is shown after the last attempt is the position.
+bool GstFilePlayer::mendLanding()
+{
+    if (!m_landing)
+        return false;
+    Landing &landing = *m_landing;
+    GstElement *sink = m_pipe->read(m_pipe->videoSink);
+    auto frame = m_pipe->newest();
+    if (!sink || !frame || frame->position() < 0 || landing.attempts >= MaxLandingAttempts)
+        return false;
+    const double length = frame->duration() > 0 ? frame->duration() : 0.04;
+    const double last = duration() - length;
+    const double wanted = last > 0 ? std::min(landing.target, last) : landing.target;
+    const bool newPicture = m_pipe->pictures() != landing.picturesBefore;
+    const double shown = frame->position() - origin();
+    if (std::abs(shown - wanted) <= length / 2)
+        return false;
+    if (!newPicture && (last <= 0 || landing.target > last + length / 2))
+        return false;
+    ++landing.attempts;
+    landing.picturesBefore = m_pipe->pictures();
+    if (!newPicture || shown > wanted) {
+        const double overshoot = newPicture ? shown - wanted : 0;
+        const double earlier = std::max(-origin(), wanted - overshoot - 0.5 * landing.attempts);
+        return seekStream(GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE),
+            earlier, m_appliedStop);
+    }
+    // A gap in the timestamps would make a long step overshoot: the last frames go one at a time.
+    const auto frames = std::llround((wanted - shown) / length);
+    return frames > 0
+        && gst_element_send_event(
+            sink, gst_event_new_step(GST_FORMAT_BUFFERS, guint64(std::max(1LL, frames - 1)), 1.0, TRUE, FALSE));
 }
 
 double GstFilePlayer::position() const
@@ -489,9 +727,12 @@ double GstFilePlayer::position() const
         return 0;
     if (m_heldPosition)
         return *m_heldPosition;
+    // The picture on screen is the position, counted from the clip's first picture.
+    if (auto frame = m_pipe->newest(); frame && frame->position() >= 0)
+        return std::max(0.0, frame->position() - origin());
     gint64 now = 0;
     if (gst_element_query_position(m_pipe->pipeline, GST_FORMAT_TIME, &now) && now >= 0)
-        return double(now) / GST_SECOND;
+        return std::max(0.0, double(now) / GST_SECOND - origin());
     return 0;
 }
 
@@ -534,7 +775,8 @@ void GstFilePlayer::applyState()
 {
     if (!m_pipe || !m_prerolled)
         return;
-    if (gst_element_set_state(m_pipe->pipeline, m_state == Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED)
+    const bool play = m_state == Playing && !m_landing;
+    if (gst_element_set_state(m_pipe->pipeline, play ? GST_STATE_PLAYING : GST_STATE_PAUSED)
         == GST_STATE_CHANGE_FAILURE)
         qDebug() << "State change refused";
 }
@@ -543,9 +785,17 @@ void GstFilePlayer::onAsyncDone(quint64 generation)
 {
     if (!current(generation))
         return;
-    m_heldPosition.reset();
-    if (m_prerolled)
+    if (m_prerolled) {
+        if (mendLanding())
+            return;
+        const bool landed = m_landing.has_value();
+        m_landing.reset();
+        m_heldPosition.reset();
+        if (landed)
+            applyState();
         return;
+    }
+    m_heldPosition.reset();
     // The first picture is there: carry out what was asked for meanwhile.
     m_prerolled = true;
     double target = m_pendingSeek.value_or(m_in);
@@ -577,17 +827,26 @@ void GstFilePlayer::onEnd(quint64 generation, bool segmentDone)
     // Without a flush the next round follows the last picture of this one seamlessly.
     const double stop = hasSpan() ? m_out : -1;
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_ACCURATE | GST_SEEK_FLAG_SEGMENT);
-    if (!gst_element_seek(m_pipe->pipeline, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, nanoseconds(start),
-            GST_SEEK_TYPE_SET, stop >= 0 ? nanoseconds(stop) : gint64(GST_CLOCK_TIME_NONE)))
+    if (!seekStream(flags, start, stop))
         issueSeek(start);
     else
         m_appliedStop = stop;
 }
 
-void GstFilePlayer::onError(quint64 generation)
+void GstFilePlayer::onError(quint64 generation, bool decoding)
 {
     if (!current(generation))
         return;
+    // A seek that landed past the data: it is mended, or the picture shown is sought again.
+    if (decoding && m_prerolled && m_landing && !m_landing->recovery) {
+        if (mendLanding())
+            return;
+        if (auto frame = m_pipe->newest(); frame && frame->position() >= 0) {
+            issueSeek(frame->position() - origin());
+            m_landing->recovery = true;
+            return;
+        }
+    }
     teardown();
     m_state = Stopped;
 }
@@ -633,8 +892,8 @@ void GstFilePlayer::setVideoFormat(int kind, const VideoRecord &record)
 void GstFilePlayer::setAudioOn(bool on)
 {
     m_audioOn = on;
-    if (m_pipe && m_pipe->volume)
-        g_object_set(m_pipe->volume, "mute", on ? FALSE : TRUE, nullptr);
+    if (m_pipe)
+        m_pipe->setMute(!on);
 }
 
 } // namespace midia

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 
+#include <gst/gstsegment.h>
+
 #include <memory>
 #include <optional>
 
@@ -16,10 +18,13 @@ namespace midia {
 
 class VideoFrame;
 
-// The file player on GStreamer: playbin for media files, videotestsrc for the idle sources, one
-// pipeline at a time. Its video ends in an appsink and its audio passes a level meter and a mute
-// switch. GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches
-// this object, on the thread it lives in, through queued calls, so no call here waits for playing.
+// The file player on GStreamer: uridecodebin for media files, videotestsrc for the idle sources,
+// one pipeline at a time. Its video is made whole when interlaced and ends in an appsink; each
+// audio track passes a level meter of its own, then all are mixed and pass a mute switch.
+// Positions are the shown picture's start, counted from the clip's first picture.
+//
+// GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches this
+// object, on the thread it lives in, through queued calls, so no call here waits for playing.
 //
 // Calls made before a newly opened media has its first picture (a seek, play) are kept and carried
 // out as soon as it has. Failures change nothing and are written to the debug output only.
@@ -29,7 +34,7 @@ class GstFilePlayer final : public QObject, public IMObject, public IMFile, publ
     Q_DISABLE_COPY_MOVE(GstFilePlayer)
 
 public:
-    // The caller has made sure that GStreamer runs and has every element of gst::playerElements().
+    // The caller has made sure that GStreamer runs and has every element of gst::requiredElements().
     GstFilePlayer();
     ~GstFilePlayer() override;
 
@@ -53,6 +58,7 @@ public:
 
     // Sound on the audio output (off until a preview switches it on); the level meter measures it either way.
     void setAudioOn(bool on);
+    bool audioOn() const { return m_audioOn; }
 
 signals:
     // A new picture is shown; a null image when the player has nothing open any more.
@@ -67,11 +73,15 @@ private:
     bool current(quint64 generation) const;
     bool hasSpan() const { return m_out > m_in; }
     double duration() const;
+    // The stream time of the clip's first picture, where its positions count from.
+    double origin() const;
+    bool seekStream(GstSeekFlags flags, double start, double stop);
     void issueSeek(double target);
+    bool mendLanding();
     void applyState();
     void onAsyncDone(quint64 generation);
     void onEnd(quint64 generation, bool segmentDone);
-    void onError(quint64 generation);
+    void onError(quint64 generation, bool decoding);
     void onFrame(quint64 generation);
 
     std::unique_ptr<Pipeline> m_pipe;
@@ -83,6 +93,18 @@ private:
     bool m_atEnd = false;
     std::optional<double> m_pendingSeek;
     std::optional<double> m_heldPosition;
+    // The last seek while it has not shown its picture: where it was asked to, how many pictures
+    // had come before it, and how often it was mended.
+    struct Landing
+    {
+        double target = 0;
+        quint64 picturesBefore = 0;
+        int attempts = 0;
+        // A seek back to the picture shown after one that failed past the data.
+        bool recovery = false;
+    };
+    std::optional<Landing> m_landing;
+    quint64 m_seeks = 0;
     double m_in = 0;
     double m_out = 0;
     double m_appliedStop = -1;

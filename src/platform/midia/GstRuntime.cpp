@@ -6,6 +6,10 @@
 
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace midia::gst {
 
 bool initialise()
@@ -13,14 +17,32 @@ bool initialise()
     static bool ok = false;
     static std::once_flag once;
     std::call_once(once, [] {
+#ifdef __GLIBC__
+        // Every pipeline brings streaming threads of its own, and glibc gives each new thread a
+        // heap (an arena) of its own: the pictures they free stay scattered over the arenas and
+        // the program grows with each media opened. Two arenas keep what is freed reusable.
+        mallopt(M_ARENA_MAX, 2);
+#endif
         GError *error = nullptr;
         ok = gst_init_check(nullptr, nullptr, &error);
         if (!ok) {
             qWarning() << "GStreamer could not start:" << (error ? error->message : "unknown failure");
             g_clear_error(&error);
+            return;
+        }
+        if (GstPluginFeature *spinning = gst_registry_lookup_feature(gst_registry_get(), "avdemux_mxf")) {
+            gst_plugin_feature_set_rank(spinning, GST_RANK_NONE);
+            gst_object_unref(spinning);
         }
     });
     return ok;
+}
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QStringList missingElements(const QStringList &names)
@@ -38,11 +60,46 @@ QStringList missingElements(const QStringList &names)
 
 const QStringList &playerElements()
 {
-    static const QStringList names { QStringLiteral("playbin"), QStringLiteral("videotestsrc"),
-        QStringLiteral("appsink"), QStringLiteral("capsfilter"), QStringLiteral("videoconvert"),
-        QStringLiteral("videoscale"), QStringLiteral("audioconvert"), QStringLiteral("audioresample"),
-        QStringLiteral("level"), QStringLiteral("volume"), QStringLiteral("fakesink"),
+    static const QStringList names { QStringLiteral("uridecodebin"), QStringLiteral("videotestsrc"),
+        QStringLiteral("appsink"), QStringLiteral("capsfilter"), QStringLiteral("deinterlace"),
+        QStringLiteral("videoconvertscale"), QStringLiteral("audioconvert"), QStringLiteral("audioresample"),
+        QStringLiteral("level"), QStringLiteral("audiomixer"), QStringLiteral("volume"), QStringLiteral("fakesink"),
         QStringLiteral("autoaudiosink") };
+    return names;
+}
+
+const QList<MediaFormat> &mediaFormats()
+{
+    constexpr const char *base = "gstreamer1.0-plugins-base";
+    constexpr const char *good = "gstreamer1.0-plugins-good";
+    constexpr const char *bad = "gstreamer1.0-plugins-bad";
+    constexpr const char *libav = "gstreamer1.0-libav";
+    static const QList<MediaFormat> formats {
+        { "MXF",
+            { { "mxfdemux", bad }, { "mpegvideoparse", bad }, { "avdec_mpeg2video", libav },
+                { "avdec_dnxhd", libav } } },
+        { "MPEG-TS",
+            { { "tsdemux", bad }, { "h264parse", bad }, { "avdec_h264", libav }, { "aacparse", good },
+                { "avdec_aac", libav }, { "mpegaudioparse", good }, { "avdec_mp2float", libav } } },
+        { "MPEG-PS", { { "mpegpsdemux", bad }, { "mpegvideoparse", bad }, { "avdec_mpeg2video", libav } } },
+        { "MP4/MOV",
+            { { "qtdemux", good }, { "h264parse", bad }, { "avdec_h264", libav }, { "avdec_prores", libav },
+                { "avdec_aac", libav } } },
+        { "AVI/DV", { { "avidemux", good }, { "dvdemux", good }, { "avdec_dvvideo", libav } } },
+        { "Matroska", { { "matroskademux", good }, { "vp8dec", good }, { "vorbisdec", base } } },
+        { "WAV", { { "wavparse", good } } },
+        { "MP3", { { "mpegaudioparse", good }, { "mpg123audiodec", good } } },
+    };
+    return formats;
+}
+
+QStringList requiredElements()
+{
+    QStringList names = playerElements();
+    for (const MediaFormat &format : mediaFormats())
+        for (const MediaElement &e : format.elements)
+            if (!names.contains(QLatin1String(e.element)))
+                names << QLatin1String(e.element);
     return names;
 }
 

@@ -31,7 +31,7 @@ std::shared_ptr<IMObject> createObject(const QString &classId)
         return nullptr;
     if (!player)
         return std::make_shared<GstPreview>();
-    const QStringList missing = gst::missingElements(gst::playerElements());
+    const QStringList missing = gst::missingElements(gst::requiredElements());
     if (!missing.isEmpty()) {
         qWarning() << "GStreamer elements missing:" << missing.join(QStringLiteral(", "));
         return nullptr;

@@ -58,11 +58,27 @@ std::shared_ptr<VideoFrame> VideoFrame::fromSample(GstSample *sample)
     double position = -1;
     const GstSegment *segment = gst_sample_get_segment(sample);
     if (segment && segment->format == GST_FORMAT_TIME && GST_BUFFER_PTS_IS_VALID(buffer)) {
-        const guint64 streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
-        if (GST_CLOCK_TIME_IS_VALID(streamTime))
-            position = double(streamTime) / GST_SECOND;
+        // After an accurate seek the picture shown may start before the segment: its own start still counts.
+        guint64 streamTime = 0;
+        const int sign = gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer), &streamTime);
+        if (sign != 0)
+            position = sign * double(streamTime) / GST_SECOND;
+        // The decoder cuts a picture that starts before the segment down to the segment's start:
+        // its nominal length back from its end is where it starts.
+        if (GST_BUFFER_DURATION_IS_VALID(buffer) && GST_VIDEO_INFO_FPS_N(&info) > 0
+            && GST_BUFFER_PTS(buffer) == segment->start) {
+            const guint64 nominal
+                = gst_util_uint64_scale(GST_SECOND, GST_VIDEO_INFO_FPS_D(&info), GST_VIDEO_INFO_FPS_N(&info));
+            if (GST_BUFFER_DURATION(buffer) + GST_USECOND < nominal)
+                position -= double(nominal - GST_BUFFER_DURATION(buffer)) / GST_SECOND;
+        }
     }
-    return std::shared_ptr<VideoFrame>(new VideoFrame(sample, std::move(image), pixelAspect, position));
+    auto frame = std::shared_ptr<VideoFrame>(new VideoFrame(sample, std::move(image), pixelAspect, position));
+    if (GST_VIDEO_INFO_FPS_N(&info) > 0)
+        frame->m_duration = double(GST_VIDEO_INFO_FPS_D(&info)) / GST_VIDEO_INFO_FPS_N(&info);
+    else if (GST_BUFFER_DURATION_IS_VALID(buffer))
+        frame->m_duration = double(GST_BUFFER_DURATION(buffer)) / GST_SECOND;
+    return frame;
 }
 
 // A sample of its own: appsink reuses the samples it hands out as long as nobody else holds them.
@@ -98,27 +114,32 @@ std::shared_ptr<IMFrame> VideoFrame::convert(const VideoRecord &record) const
         return nullptr;
     auto frame = fromSample(converted);
     gst_sample_unref(converted);
-    if (frame)
+    if (frame) {
         frame->m_position = m_position;
+        frame->m_duration = m_duration;
+    }
     return frame;
 }
 
-void VideoFrame::saveToFile(const QString &path) const
+bool VideoFrame::saveToFile(const QString &path) const
 {
     GstSample *jpeg = convertSample(m_sample, gst_caps_new_empty_simple("image/jpeg"));
     if (!jpeg)
-        return;
+        return false;
+    bool saved = false;
     GstMapInfo map;
     GstBuffer *buffer = gst_sample_get_buffer(jpeg);
     if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) != qint64(map.size)
-            || !file.commit())
+        saved = file.open(QIODevice::WriteOnly)
+            && file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) == qint64(map.size)
+            && file.commit();
+        if (!saved)
             qWarning() << "Picture not saved to" << path << ":" << file.errorString();
         gst_buffer_unmap(buffer, &map);
     }
     gst_sample_unref(jpeg);
+    return saved;
 }
 
 } // namespace midia

@@ -25,9 +25,11 @@ public:
     double pixelAspect() const { return m_pixelAspect; }
     // Where the picture stands in the media, in seconds; negative when unknown.
     double position() const { return m_position; }
+    // How long the picture stands, in seconds; 0 when unknown.
+    double duration() const { return m_duration; }
 
     std::shared_ptr<IMFrame> convert(const VideoRecord &record) const override;
-    void saveToFile(const QString &path) const override;
+    bool saveToFile(const QString &path) const override;
 
 private:
     VideoFrame(GstSample *sample, QImage image, double pixelAspect, double position);
@@ -36,6 +38,7 @@ private:
     QImage m_image;
     double m_pixelAspect = 1;
     double m_position = -1;
+    double m_duration = 0;
 };
 
 } // namespace midia

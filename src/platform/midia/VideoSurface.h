@@ -26,6 +26,9 @@ public:
     void showLevels(const QList<double> &rms, const QList<double> &peak);
 
     QImage frame() const { return m_image; }
+    bool meterOn() const { return m_meterOn; }
+    // The last RMS level of each channel, in dB.
+    QList<double> levels() const { return m_rms; }
 
     // Where a picture is painted in an area: all of it when stretched, else the largest rectangle
     // of the picture's display shape, centred.
