@@ -98,6 +98,45 @@ constexpr auto kSimples = [] {
     return t;
 }();
 
+// Copies n bytes of an element as the direct reader left it, putting back the quotes it replaced
+// with zeros.
+inline void comAspas(const char *de, char *para, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), aspas = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(de + i));
+        const __m128i z = _mm_cmpeq_epi8(v, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(para + i), _mm_or_si128(v, _mm_and_si128(z, aspas)));
+    }
+#endif
+    for (; i < n; ++i)
+        para[i] = de[i] ? de[i] : '"';
+}
+
+// Whether the bytes written for an element are the loaded ones (quotes put back).
+inline bool mesmoElemento(std::string_view lido, const char *escrito, size_t n)
+{
+    if (lido.size() != n)
+        return false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), aspas = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lido.data() + i));
+        const __m128i w = _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, zero), aspas));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i *>(escrito + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(w, e)) != 0xffff)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((lido[i] ? lido[i] : '"') != escrito[i])
+            return false;
+    return true;
+}
+
 // Writes into a byte buffer through a raw pointer; each value first makes room for its worst case.
 class Escritor
 {
@@ -144,6 +183,15 @@ public:
     }
     void texto(const char *t) { texto(t, static_cast<qsizetype>(std::strlen(t))); }
     void bytes(const QByteArray &b) { texto(b.constData(), b.size()); }
+    // An element as the direct reader left it in the loaded bytes: each value ended by a zero
+    // where its closing quote stood.
+    void elementoLido(std::string_view lido)
+    {
+        const auto n = static_cast<qsizetype>(lido.size());
+        char *p = espaco(n);
+        comAspas(lido.data(), p, lido.size());
+        avanca(p + n);
+    }
     void caractere(char c)
     {
         char *p = espaco(1);
@@ -746,8 +794,9 @@ public:
     // Slots a row's number cells fill: all but the texts.
     std::uint64_t prontos() const { return ~m_textos; }
 
-    // Cells of a row: presence words, then one cell per field.
-    size_t porLinha() const { return m_palavras + m_campos.size(); }
+    // Cells of a row: presence words, one cell per field, then where the row's element stands in the
+    // bytes (see trecho()).
+    size_t porLinha() const { return m_palavras + m_campos.size() + 1; }
     Celula *celulasParaEscrever(size_t inicio) { return m_tabela.get() + inicio; }
     // Cells for one more row, its presence words emptied (a cell counts only with its bit set); where
     // they start.
@@ -760,6 +809,7 @@ public:
         m_tabela[inicio].bits = 0; // the one word of up to 64 fields
         for (size_t w = 1; w < m_palavras; ++w)
             m_tabela[inicio + w].bits = 0;
+        m_tabela[inicio + porLinha() - 1].bits = 0; // no element known
         return inicio;
     }
     // Forgets the cells of the last load.
@@ -770,6 +820,21 @@ public:
             aumentaTabela(previstas * porLinha());
     }
     const Celula *celulas(size_t inicio) const { return m_tabela.get() + inicio; }
+    // The element [de, ate) of the bytes for the row whose cells are these: its offset in the high
+    // bits, its size in the low 24 (0: not known).
+    void trecho(Celula *celulas, const char *de, const char *ate) const
+    {
+        const auto inicio = static_cast<std::uint64_t>(de - m_bytes.constData());
+        const auto tamanho = static_cast<std::uint64_t>(ate - de);
+        if (inicio < (std::uint64_t(1) << 40) && tamanho < (std::uint64_t(1) << 24))
+            celulas[porLinha() - 1].bits = inicio << 24 | tamanho;
+    }
+    // A row's element as the direct reader left it in the bytes; empty when not known.
+    std::string_view elemento(const Registro &registro) const
+    {
+        const std::uint64_t t = registro.celulas[porLinha() - 1].bits;
+        return { m_bytes.constData() + (t >> 24), static_cast<size_t>(t & 0xffffff) };
+    }
     static bool tem(const Celula *celulas, size_t campo) { return (celulas[campo / 64].bits >> (campo % 64) & 1) != 0; }
     // The cell of a slot of a pending row; nullptr when the element had no such attribute.
     const Celula *celula(const Registro &registro, size_t slot) const
@@ -1014,6 +1079,8 @@ public:
         m_pacote.linhas().push_back({ inicio });
         m_atual = m_pacote.celulasParaEscrever(inicio);
     }
+    // Where the current row's element stands in the bytes.
+    void trecho(const char *de, const char *ate) { m_pacote.trecho(m_atual, de, ate); }
     void rowState(const char *valor)
     {
         qint64 s = 0;
@@ -1110,6 +1177,7 @@ public:
         while (p < m_fim) {
             if (m_fim - p < 6 || std::memcmp(p, "<ROW", 4) != 0)
                 return false;
+            const char *elemento = p;
             p += 4;
             if (leitura)
                 leitura->novaLinha();
@@ -1120,6 +1188,8 @@ public:
                     if (p[1] != '>')
                         return false;
                     p += 2;
+                    if (leitura)
+                        leitura->trecho(elemento, p);
                     break;
                 }
                 if (*p != ' ')
@@ -1619,15 +1689,23 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 elemento(e, s);
                 continue;
             }
-            // The cached element holds the row state it was written with. A new one is written in
-            // place and kept in a buffer of its own size.
-            if (s.registro->pacote.isEmpty() || s.registro->pacoteEstado != s.rowState) {
+            // A row still in its packet whose element the writer writes as it was read is copied
+            // from the loaded bytes. Any other row keeps the element written for it in a buffer of
+            // its own size. Both hold for the row state they were written with.
+            Registro &r = *s.registro;
+            const bool mesmoEstado = r.pacoteEstado == s.rowState;
+            const auto *lido = r.pendente() ? static_cast<const PacoteLido *>(r.origem) : nullptr;
+            if (lido && r.comoLido && mesmoEstado) {
+                e.elementoLido(lido->elemento(r));
+            } else if (!r.pacote.isEmpty() && mesmoEstado) {
+                e.bytes(r.pacote);
+            } else {
                 const qsizetype inicio = e.usado();
                 elemento(e, s);
-                s.registro->pacote = QByteArray(e.em(inicio), e.usado() - inicio);
-                s.registro->pacoteEstado = static_cast<std::uint8_t>(s.rowState);
-            } else {
-                e.bytes(s.registro->pacote);
+                const auto n = static_cast<size_t>(e.usado() - inicio);
+                r.comoLido = lido && mesmoElemento(lido->elemento(r), e.em(inicio), n);
+                r.pacote = r.comoLido ? QByteArray() : QByteArray(e.em(inicio), e.usado() - inicio);
+                r.pacoteEstado = static_cast<std::uint8_t>(s.rowState);
             }
             if (!e.despeja(kBlocoDeEscrita))
                 return false;
