@@ -1550,58 +1550,65 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
         }
         e.texto("</FIELDS>");
 
-        // Row numbers: each row's first version stands in store order; later versions follow.
-        std::vector<Saida> ordem;
-        std::vector<std::pair<quint64, Saida>> depois; // (creation sequence, version)
+        // Row numbers: each row's first version stands in store order; later versions follow. The
+        // first versions are taken from the store again as they are written: nothing of the size of
+        // the store is kept for them.
+        const auto primeira = [](const Registro &r) -> Saida {
+            const bool temHistorico = !r.historico.empty();
+            int estado = 0;
+            if (r.estado == Registro::Estado::Inserido)
+                estado = 4;
+            else if (temHistorico)
+                estado = 1;
+            if (r.apagado && !temHistorico)
+                estado = 2;
+            return { temHistorico ? &r.historico[0].valores : nullptr, estado,
+                temHistorico ? nullptr : const_cast<Registro *>(&r) };
+        };
+        size_t entradas = 0;
+        for (const RegistroPtr &r : linhas)
+            if (!r->descartado)
+                entradas += (r->estado == Registro::Estado::Inserido) + r->historico.size() + r->apagado;
         std::vector<Triplo> triplos;
-        ordem.reserve(linhas.size());
+        triplos.reserve(entradas);
         struct Pendente
         {
             const Registro *r;
             size_t versao; // index into historico, or historico.size() for the live values
         };
         std::vector<std::pair<quint64, Pendente>> tardios;
-        std::vector<int> numeroRaiz(linhas.size(), 0);
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            const Registro &r = *linhas[i];
+        // Row numbers of the versions of rows with a history (few).
+        QHash<QPair<const Registro *, size_t>, int> numeroVersao;
+        int raizes = 0;
+        for (const RegistroPtr &p : linhas) {
+            const Registro &r = *p;
             if (r.descartado)
                 continue;
-            const bool inserido = r.estado == Registro::Estado::Inserido;
+            const int numero = ++raizes;
             const bool temHistorico = !r.historico.empty();
-            int estadoRaiz = 0;
-            if (inserido)
-                estadoRaiz = 4;
-            else if (temHistorico)
-                estadoRaiz = 1;
-            if (r.apagado && !temHistorico)
-                estadoRaiz = 2;
-            ordem.push_back({ temHistorico ? &r.historico[0].valores : nullptr, estadoRaiz,
-                temHistorico ? nullptr : const_cast<Registro *>(&r) });
-            numeroRaiz[i] = static_cast<int>(ordem.size());
-            if (inserido)
-                triplos.push_back({ r.seqInsercao, numeroRaiz[i], 0, 4 });
+            if (r.estado == Registro::Estado::Inserido)
+                triplos.push_back({ r.seqInsercao, numero, 0, 4 });
+            if (temHistorico)
+                numeroVersao.insert({ &r, 0 }, numero);
             for (size_t k = 1; k <= r.historico.size(); ++k)
                 tardios.push_back({ r.historico[k - 1].seq, { &r, k } });
             if (r.apagado && !temHistorico)
-                triplos.push_back({ r.seqApagado, numeroRaiz[i], numeroRaiz[i], 2 });
+                triplos.push_back({ r.seqApagado, numero, numero, 2 });
         }
         // Both lists mostly come in sequence order already.
         const auto porSeq = [](const auto &a, const auto &b) { return a.first < b.first; };
         if (!std::is_sorted(tardios.begin(), tardios.end(), porSeq))
             std::stable_sort(tardios.begin(), tardios.end(), porSeq);
-        // Row numbers of the versions of rows with a history (few).
-        QHash<QPair<const Registro *, size_t>, int> numeroVersao;
-        for (size_t i = 0; i < linhas.size(); ++i)
-            if (numeroRaiz[i] && !linhas[i]->historico.empty())
-                numeroVersao.insert({ linhas[i].get(), 0 }, numeroRaiz[i]);
+        std::vector<Saida> depois;
+        depois.reserve(tardios.size());
         for (const auto &[seq, p] : tardios) {
             const bool viva = p.versao == p.r->historico.size();
             int estado = 8;
             if (viva && p.r->apagado)
                 estado = 2;
-            ordem.push_back({ viva ? nullptr : &p.r->historico[p.versao].valores, estado,
+            depois.push_back({ viva ? nullptr : &p.r->historico[p.versao].valores, estado,
                 viva ? const_cast<Registro *>(p.r) : nullptr });
-            const int numero = static_cast<int>(ordem.size());
+            const int numero = raizes + static_cast<int>(depois.size());
             numeroVersao.insert({ p.r, p.versao }, numero);
             triplos.push_back({ seq, numero, numeroVersao.value({ p.r, p.versao - 1 }), 8 });
             if (viva && p.r->apagado)
@@ -1684,10 +1691,10 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 atributos(w, s.registro->valores());
             w.texto("/>", 2);
         };
-        for (const Saida &s : ordem) {
+        auto escreve = [&](const Saida &s) {
             if (!s.registro) {
                 elemento(e, s);
-                continue;
+                return true;
             }
             // A row still in its packet whose element the writer writes as it was read is copied
             // from the loaded bytes. Any other row keeps the element written for it in a buffer of
@@ -1707,9 +1714,14 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 r.pacote = r.comoLido ? QByteArray() : QByteArray(e.em(inicio), e.usado() - inicio);
                 r.pacoteEstado = static_cast<std::uint8_t>(s.rowState);
             }
-            if (!e.despeja(kBlocoDeEscrita))
+            return e.despeja(kBlocoDeEscrita);
+        };
+        for (const RegistroPtr &r : linhas)
+            if (!r->descartado && !escreve(primeira(*r)))
                 return false;
-        }
+        for (const Saida &s : depois)
+            if (!escreve(s))
+                return false;
         e.texto("</ROWDATA></DATAPACKET>");
         return e.despeja();
     }
