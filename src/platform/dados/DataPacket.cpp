@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "DataHora.h"
 #include "Erro.h"
+#include "OrdemEstavel.h"
 #include "OrigemPacote.h"
 #include "Registro.h"
 
@@ -200,6 +201,10 @@ public:
     }
     void inteiro(qint64 n)
     {
+        if (n >= 0 && n < 10) { // the change log's kinds and its many zeros
+            caractere(static_cast<char>('0' + n));
+            return;
+        }
         char *p = espaco(24);
         avanca(std::to_chars(p, p + 24, n).ptr);
     }
@@ -1614,9 +1619,7 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
             if (viva && p.r->apagado)
                 triplos.push_back({ p.r->seqApagado, numero, numero, 2 });
         }
-        const auto triploAntes = [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; };
-        if (!std::is_sorted(triplos.begin(), triplos.end(), triploAntes))
-            std::stable_sort(triplos.begin(), triplos.end(), triploAntes);
+        emOrdemEstavel(triplos, [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; });
 
         e.texto("<PARAMS");
         if (!triplos.empty()) {
@@ -1625,11 +1628,11 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 if ((i & 1023) == 1023 && !e.despeja(kBlocoDeEscrita))
                     return false;
                 if (i)
-                    e.texto(" ");
+                    e.caractere(' ');
                 e.inteiro(triplos[i].novo);
-                e.texto(" ");
+                e.caractere(' ');
                 e.inteiro(triplos[i].anterior);
-                e.texto(" ");
+                e.caractere(' ');
                 e.inteiro(triplos[i].tipo);
             }
             e.texto("\"");
