@@ -1570,12 +1570,10 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
             return { temHistorico ? &r.historico[0].valores : nullptr, estado,
                 temHistorico ? nullptr : const_cast<Registro *>(&r) };
         };
-        size_t entradas = 0;
-        for (const RegistroPtr &r : linhas)
-            if (!r->descartado)
-                entradas += (r->estado == Registro::Estado::Inserido) + r->historico.size() + r->apagado;
+        // A store the program filled holds one entry a row (its insert); another pass over the rows
+        // to count them costs more than the rare growth past that.
         std::vector<Triplo> triplos;
-        triplos.reserve(entradas);
+        triplos.reserve(linhas.size());
         struct Pendente
         {
             const Registro *r;
