@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
@@ -381,6 +382,7 @@ void BM_MemoriaPorLinha(benchmark::State &state)
     state.counters["rss_carga_por_linha"] = (carregado.rss - vazio.rss) / linhas;
     state.counters["heap_gravacoes_por_linha"] = (gravado.heap - vazio.heap) / linhas;
     state.counters["rss_gravacoes_por_linha"] = (gravado.rss - vazio.rss) / linhas;
+    state.counters["arquivo_por_linha"] = static_cast<double>(QFileInfo(arquivo).size()) / linhas;
 }
 
 BENCHMARK(BM_PrimeiraGravacaoAposCarga)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -575,6 +575,56 @@ TEST_F(PacoteDoArquivo, CarregarApagarGravar)
     EXPECT_EQ(volta.changeCount(), 1);
 }
 
+// Rows not read since the load are written again from the loaded bytes only where the writer gives
+// those very bytes: every save, and every save after a change, is the one of a store whose rows were
+// all read.
+TEST_F(PacoteDoArquivo, GravacoesSeguintesIguaisAsDasLinhasLidas)
+{
+    const struct
+    {
+        const char *nome;
+        QByteArray de, para; // the file's spelling of one value
+    } casos[] = {
+        { "como o escritor grava", {}, {} },
+        { "real com zero a mais", "DURACAO=\"0.5\"", "DURACAO=\"0.50\"" },
+        { "inteiro com zero a esquerda", "ORDEM=\"6\"", "ORDEM=\"06\"" },
+        { "texto acima da largura", "CODIGO=\"1\"", "CODIGO=\"123456789ABC\"" },
+        { "referencia a um caractere ascii", "CODIGO=\"2\"", "CODIGO=\"&#50;\"" },
+        { "valor vazio", "PROGRAMA=\"NOVELA\"", "PROGRAMA=\"\"" },
+    };
+    for (const auto &c : casos) {
+        const QByteArray arquivo = c.de.isEmpty() ? bytes : QByteArray(bytes).replace(c.de, c.para);
+        ASSERT_TRUE(c.de.isEmpty() || arquivo != bytes) << c.nome;
+        ClientDataSet pendente, lido;
+        fixtura::defineRoteiros(pendente);
+        fixtura::defineRoteiros(lido);
+        ASSERT_TRUE(pendente.loadFromBytes(arquivo, dados::LeitorPacote::Qualquer))
+            << c.nome << ": read by the direct reader";
+        lido.loadFromBytes(arquivo);
+        linhas(lido);
+        const QByteArray esperado = lido.saveToBytes();
+        if (c.de.isEmpty()) {
+            EXPECT_EQ(esperado, arquivo);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pendente.saveToBytes(), esperado) << c.nome << ", save " << i;
+        // A deleted row changes its row state, an edited one its values; the other rows stay copied.
+        for (ClientDataSet *ds : { &pendente, &lido }) {
+            ASSERT_TRUE(ds->locate("ID", 2));
+            ds->remove();
+            ASSERT_TRUE(ds->locate("ID", 4));
+            ds->edit();
+            ds->fieldByName("CLIENTE").setAsString("ACME");
+            ds->post();
+        }
+        const QByteArray mudado = lido.saveToBytes();
+        EXPECT_NE(mudado, esperado);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(pendente.saveToBytes(), mudado) << c.nome << ", save " << i << " after the changes";
+        EXPECT_EQ(linhas(pendente), linhas(lido)) << c.nome;
+    }
+}
+
 // The direct reader takes only the writer's exact layout and reads it as the general reader does;
 // every other spelling of the same packet goes to the general reader.
 struct Leitura

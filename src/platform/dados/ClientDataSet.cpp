@@ -15,6 +15,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace dados {
 
 struct ClientDataSet::Desfeito
@@ -259,6 +263,11 @@ bool ClientDataSet::load(QByteArray packet, LeitorPacote leitor)
         dropRows();
         throw;
     }
+#if defined(__GLIBC__)
+    // The reader's lines and change log were freed in the middle of the heap, where the allocator
+    // keeps their pages: a large store would carry them (about 100 bytes a row) until the next load.
+    malloc_trim(0);
+#endif
     open();
     return direto;
 }

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "DataHora.h"
 #include "Erro.h"
+#include "OrdemEstavel.h"
 #include "OrigemPacote.h"
 #include "Registro.h"
 
@@ -98,6 +99,45 @@ constexpr auto kSimples = [] {
     return t;
 }();
 
+// Copies n bytes of an element as the direct reader left it, putting back the quotes it replaced
+// with zeros.
+inline void comAspas(const char *de, char *para, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), aspas = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(de + i));
+        const __m128i z = _mm_cmpeq_epi8(v, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(para + i), _mm_or_si128(v, _mm_and_si128(z, aspas)));
+    }
+#endif
+    for (; i < n; ++i)
+        para[i] = de[i] ? de[i] : '"';
+}
+
+// Whether the bytes written for an element are the loaded ones (quotes put back).
+inline bool mesmoElemento(std::string_view lido, const char *escrito, size_t n)
+{
+    if (lido.size() != n)
+        return false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), aspas = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lido.data() + i));
+        const __m128i w = _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, zero), aspas));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i *>(escrito + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(w, e)) != 0xffff)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((lido[i] ? lido[i] : '"') != escrito[i])
+            return false;
+    return true;
+}
+
 // Writes into a byte buffer through a raw pointer; each value first makes room for its worst case.
 class Escritor
 {
@@ -144,6 +184,15 @@ public:
     }
     void texto(const char *t) { texto(t, static_cast<qsizetype>(std::strlen(t))); }
     void bytes(const QByteArray &b) { texto(b.constData(), b.size()); }
+    // An element as the direct reader left it in the loaded bytes: each value ended by a zero
+    // where its closing quote stood.
+    void elementoLido(std::string_view lido)
+    {
+        const auto n = static_cast<qsizetype>(lido.size());
+        char *p = espaco(n);
+        comAspas(lido.data(), p, lido.size());
+        avanca(p + n);
+    }
     void caractere(char c)
     {
         char *p = espaco(1);
@@ -152,6 +201,10 @@ public:
     }
     void inteiro(qint64 n)
     {
+        if (n >= 0 && n < 10) { // the change log's kinds and its many zeros
+            caractere(static_cast<char>('0' + n));
+            return;
+        }
         char *p = espaco(24);
         avanca(std::to_chars(p, p + 24, n).ptr);
     }
@@ -746,8 +799,9 @@ public:
     // Slots a row's number cells fill: all but the texts.
     std::uint64_t prontos() const { return ~m_textos; }
 
-    // Cells of a row: presence words, then one cell per field.
-    size_t porLinha() const { return m_palavras + m_campos.size(); }
+    // Cells of a row: presence words, one cell per field, then where the row's element stands in the
+    // bytes (see trecho()).
+    size_t porLinha() const { return m_palavras + m_campos.size() + 1; }
     Celula *celulasParaEscrever(size_t inicio) { return m_tabela.get() + inicio; }
     // Cells for one more row, its presence words emptied (a cell counts only with its bit set); where
     // they start.
@@ -760,6 +814,7 @@ public:
         m_tabela[inicio].bits = 0; // the one word of up to 64 fields
         for (size_t w = 1; w < m_palavras; ++w)
             m_tabela[inicio + w].bits = 0;
+        m_tabela[inicio + porLinha() - 1].bits = 0; // no element known
         return inicio;
     }
     // Forgets the cells of the last load.
@@ -770,6 +825,21 @@ public:
             aumentaTabela(previstas * porLinha());
     }
     const Celula *celulas(size_t inicio) const { return m_tabela.get() + inicio; }
+    // The element [de, ate) of the bytes for the row whose cells are these: its offset in the high
+    // bits, its size in the low 24 (0: not known).
+    void trecho(Celula *celulas, const char *de, const char *ate) const
+    {
+        const auto inicio = static_cast<std::uint64_t>(de - m_bytes.constData());
+        const auto tamanho = static_cast<std::uint64_t>(ate - de);
+        if (inicio < (std::uint64_t(1) << 40) && tamanho < (std::uint64_t(1) << 24))
+            celulas[porLinha() - 1].bits = inicio << 24 | tamanho;
+    }
+    // A row's element as the direct reader left it in the bytes; empty when not known.
+    std::string_view elemento(const Registro &registro) const
+    {
+        const std::uint64_t t = registro.celulas[porLinha() - 1].bits;
+        return { m_bytes.constData() + (t >> 24), static_cast<size_t>(t & 0xffffff) };
+    }
     static bool tem(const Celula *celulas, size_t campo) { return (celulas[campo / 64].bits >> (campo % 64) & 1) != 0; }
     // The cell of a slot of a pending row; nullptr when the element had no such attribute.
     const Celula *celula(const Registro &registro, size_t slot) const
@@ -1014,6 +1084,8 @@ public:
         m_pacote.linhas().push_back({ inicio });
         m_atual = m_pacote.celulasParaEscrever(inicio);
     }
+    // Where the current row's element stands in the bytes.
+    void trecho(const char *de, const char *ate) { m_pacote.trecho(m_atual, de, ate); }
     void rowState(const char *valor)
     {
         qint64 s = 0;
@@ -1110,6 +1182,7 @@ public:
         while (p < m_fim) {
             if (m_fim - p < 6 || std::memcmp(p, "<ROW", 4) != 0)
                 return false;
+            const char *elemento = p;
             p += 4;
             if (leitura)
                 leitura->novaLinha();
@@ -1120,6 +1193,8 @@ public:
                     if (p[1] != '>')
                         return false;
                     p += 2;
+                    if (leitura)
+                        leitura->trecho(elemento, p);
                     break;
                 }
                 if (*p != ' ')
@@ -1480,66 +1555,69 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
         }
         e.texto("</FIELDS>");
 
-        // Row numbers: each row's first version stands in store order; later versions follow.
-        std::vector<Saida> ordem;
-        std::vector<std::pair<quint64, Saida>> depois; // (creation sequence, version)
+        // Row numbers: each row's first version stands in store order; later versions follow. The
+        // first versions are taken from the store again as they are written: nothing of the size of
+        // the store is kept for them.
+        const auto primeira = [](const Registro &r) -> Saida {
+            const bool temHistorico = !r.historico.empty();
+            int estado = 0;
+            if (r.estado == Registro::Estado::Inserido)
+                estado = 4;
+            else if (temHistorico)
+                estado = 1;
+            if (r.apagado && !temHistorico)
+                estado = 2;
+            return { temHistorico ? &r.historico[0].valores : nullptr, estado,
+                temHistorico ? nullptr : const_cast<Registro *>(&r) };
+        };
+        // A store the program filled holds one entry a row (its insert); another pass over the rows
+        // to count them costs more than the rare growth past that.
         std::vector<Triplo> triplos;
-        ordem.reserve(linhas.size());
+        triplos.reserve(linhas.size());
         struct Pendente
         {
             const Registro *r;
             size_t versao; // index into historico, or historico.size() for the live values
         };
         std::vector<std::pair<quint64, Pendente>> tardios;
-        std::vector<int> numeroRaiz(linhas.size(), 0);
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            const Registro &r = *linhas[i];
+        // Row numbers of the versions of rows with a history (few).
+        QHash<QPair<const Registro *, size_t>, int> numeroVersao;
+        int raizes = 0;
+        for (const RegistroPtr &p : linhas) {
+            const Registro &r = *p;
             if (r.descartado)
                 continue;
-            const bool inserido = r.estado == Registro::Estado::Inserido;
+            const int numero = ++raizes;
             const bool temHistorico = !r.historico.empty();
-            int estadoRaiz = 0;
-            if (inserido)
-                estadoRaiz = 4;
-            else if (temHistorico)
-                estadoRaiz = 1;
-            if (r.apagado && !temHistorico)
-                estadoRaiz = 2;
-            ordem.push_back({ temHistorico ? &r.historico[0].valores : nullptr, estadoRaiz,
-                temHistorico ? nullptr : const_cast<Registro *>(&r) });
-            numeroRaiz[i] = static_cast<int>(ordem.size());
-            if (inserido)
-                triplos.push_back({ r.seqInsercao, numeroRaiz[i], 0, 4 });
+            if (r.estado == Registro::Estado::Inserido)
+                triplos.push_back({ r.seqInsercao, numero, 0, 4 });
+            if (temHistorico)
+                numeroVersao.insert({ &r, 0 }, numero);
             for (size_t k = 1; k <= r.historico.size(); ++k)
                 tardios.push_back({ r.historico[k - 1].seq, { &r, k } });
             if (r.apagado && !temHistorico)
-                triplos.push_back({ r.seqApagado, numeroRaiz[i], numeroRaiz[i], 2 });
+                triplos.push_back({ r.seqApagado, numero, numero, 2 });
         }
         // Both lists mostly come in sequence order already.
         const auto porSeq = [](const auto &a, const auto &b) { return a.first < b.first; };
         if (!std::is_sorted(tardios.begin(), tardios.end(), porSeq))
             std::stable_sort(tardios.begin(), tardios.end(), porSeq);
-        // Row numbers of the versions of rows with a history (few).
-        QHash<QPair<const Registro *, size_t>, int> numeroVersao;
-        for (size_t i = 0; i < linhas.size(); ++i)
-            if (numeroRaiz[i] && !linhas[i]->historico.empty())
-                numeroVersao.insert({ linhas[i].get(), 0 }, numeroRaiz[i]);
+        std::vector<Saida> depois;
+        depois.reserve(tardios.size());
         for (const auto &[seq, p] : tardios) {
             const bool viva = p.versao == p.r->historico.size();
             int estado = 8;
             if (viva && p.r->apagado)
                 estado = 2;
-            ordem.push_back({ viva ? nullptr : &p.r->historico[p.versao].valores, estado,
+            depois.push_back({ viva ? nullptr : &p.r->historico[p.versao].valores, estado,
                 viva ? const_cast<Registro *>(p.r) : nullptr });
-            const int numero = static_cast<int>(ordem.size());
+            const int numero = raizes + static_cast<int>(depois.size());
             numeroVersao.insert({ p.r, p.versao }, numero);
             triplos.push_back({ seq, numero, numeroVersao.value({ p.r, p.versao - 1 }), 8 });
             if (viva && p.r->apagado)
                 triplos.push_back({ p.r->seqApagado, numero, numero, 2 });
         }
-        const auto triploAntes = [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; };
-        if (!std::is_sorted(triplos.begin(), triplos.end(), triploAntes))
-            std::stable_sort(triplos.begin(), triplos.end(), triploAntes);
+        emOrdemEstavel(triplos, [](const Triplo &a, const Triplo &b) { return a.seq < b.seq; });
 
         e.texto("<PARAMS");
         if (!triplos.empty()) {
@@ -1548,11 +1626,11 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 if ((i & 1023) == 1023 && !e.despeja(kBlocoDeEscrita))
                     return false;
                 if (i)
-                    e.texto(" ");
+                    e.caractere(' ');
                 e.inteiro(triplos[i].novo);
-                e.texto(" ");
+                e.caractere(' ');
                 e.inteiro(triplos[i].anterior);
-                e.texto(" ");
+                e.caractere(' ');
                 e.inteiro(triplos[i].tipo);
             }
             e.texto("\"");
@@ -1614,24 +1692,37 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 atributos(w, s.registro->valores());
             w.texto("/>", 2);
         };
-        for (const Saida &s : ordem) {
+        auto escreve = [&](const Saida &s) {
             if (!s.registro) {
                 elemento(e, s);
-                continue;
+                return true;
             }
-            // The cached element holds the row state it was written with. A new one is written in
-            // place and kept in a buffer of its own size.
-            if (s.registro->pacote.isEmpty() || s.registro->pacoteEstado != s.rowState) {
+            // A row still in its packet whose element the writer writes as it was read is copied
+            // from the loaded bytes. Any other row keeps the element written for it in a buffer of
+            // its own size. Both hold for the row state they were written with.
+            Registro &r = *s.registro;
+            const bool mesmoEstado = r.pacoteEstado == s.rowState;
+            const auto *lido = r.pendente() ? static_cast<const PacoteLido *>(r.origem) : nullptr;
+            if (lido && r.comoLido && mesmoEstado) {
+                e.elementoLido(lido->elemento(r));
+            } else if (!r.pacote.isEmpty() && mesmoEstado) {
+                e.bytes(r.pacote);
+            } else {
                 const qsizetype inicio = e.usado();
                 elemento(e, s);
-                s.registro->pacote = QByteArray(e.em(inicio), e.usado() - inicio);
-                s.registro->pacoteEstado = static_cast<std::uint8_t>(s.rowState);
-            } else {
-                e.bytes(s.registro->pacote);
+                const auto n = static_cast<size_t>(e.usado() - inicio);
+                r.comoLido = lido && mesmoElemento(lido->elemento(r), e.em(inicio), n);
+                r.pacote = r.comoLido ? QByteArray() : QByteArray(e.em(inicio), e.usado() - inicio);
+                r.pacoteEstado = static_cast<std::uint8_t>(s.rowState);
             }
-            if (!e.despeja(kBlocoDeEscrita))
+            return e.despeja(kBlocoDeEscrita);
+        };
+        for (const RegistroPtr &r : linhas)
+            if (!r->descartado && !escreve(primeira(*r)))
                 return false;
-        }
+        for (const Saida &s : depois)
+            if (!escreve(s))
+                return false;
         e.texto("</ROWDATA></DATAPACKET>");
         return e.despeja();
     }

@@ -887,6 +887,7 @@ void DataSet::doPost()
         applyUpdate(*r, m_buffer->valores());
         r->valores() = std::move(m_buffer->valores());
         r->pacote.clear();
+        r->comoLido = false;
         m_buffer.reset();
         calculate(*r);
         m_state = DataSetState::Browse;

@@ -141,13 +141,15 @@ struct Registro
     bool apagado = false; // deleted, kept for the change log
     bool descartado = false; // to be freed (a deleted row that was never saved)
     bool emBloco = false; // stands in a block of rows that the block's owner frees whole
+    // The packet writer's element for the current values: written as the packet still holds it
+    // (comoLido) or kept in pacote, until they change. A save after every change then writes the
+    // unchanged rows by copying. pacoteEstado: the row state either was written with.
+    bool comoLido = false;
+    std::uint8_t pacoteEstado = 0;
     quint64 seqInsercao = 0; // change sequence of the insert
     quint64 seqApagado = 0; // change sequence of the delete
     std::vector<Versao> historico; // earlier versions, original first
-    // The packet writer's attributes for the current values, kept until they change: a save after
-    // every change then writes the unchanged rows by copying.
     QByteArray pacote;
-    std::uint8_t pacoteEstado = 0;
     // The packet the values are still in (it lives as long as the store) and the row's cells there:
     // presence words, then one cell per field of the packet.
     mutable const OrigemPacote *origem = nullptr;
