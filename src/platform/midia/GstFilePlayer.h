@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
 
 #include <gst/gstsegment.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace midia {
 
@@ -41,7 +43,10 @@ public:
     void setSource(const std::shared_ptr<IMObject> &source) override;
     void close() override;
     quint32 state() const override;
+    // At the output format's size, also while the pictures go to the screen at another.
     std::shared_ptr<IMFrame> currentFrame() const override;
+    // The newest picture as delivered: at the size drawn on the screen while one is set.
+    std::shared_ptr<VideoFrame> shownFrame() const;
 
     void open(const QString &name, const QString &properties) override;
     QString fileName() const override { return m_fileName; }
@@ -58,6 +63,9 @@ public:
 
     // Sound on the audio output (off until a preview switches it on); the level meter measures it either way.
     void setAudioOn(bool on);
+    // The area a preview draws the pictures in: the player scales each picture once, straight to
+    // the box the output format's picture takes there. An empty area: the output format's size.
+    void setDisplayArea(const QSize &area, bool keepAspect);
     bool audioOn() const { return m_audioOn; }
 
 signals:
@@ -112,6 +120,10 @@ private:
     bool m_audioOn = false;
     VideoRecord m_format;
     std::shared_ptr<VideoFrame> m_shown;
+    // The last picture converted to the output format, and what it was converted from.
+    mutable std::pair<std::shared_ptr<VideoFrame>, std::shared_ptr<VideoFrame>> m_converted;
+    QSize m_displayArea;
+    bool m_keepAspect = true;
 };
 
 } // namespace midia
