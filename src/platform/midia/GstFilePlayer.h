@@ -21,8 +21,9 @@ namespace midia {
 class VideoFrame;
 
 // The file player on GStreamer: uridecodebin for media files, videotestsrc for the idle sources,
-// one pipeline at a time. Its video is made whole when interlaced and ends in an appsink; each
-// audio track passes a level meter of its own, then all are mixed and pass a mute switch.
+// one pipeline at a time. Its video is made whole when interlaced and ends in an appsink, scaled
+// once: to the output format's size, or while a preview draws it, to the size drawn. Each audio
+// track passes a level meter of its own, then all are mixed and pass a mute switch.
 // Positions are the shown picture's start, counted from the clip's first picture.
 //
 // GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches this
