@@ -4,15 +4,19 @@
 #include "GstFilePlayer.h"
 #include "GstPreview.h"
 #include "IMFile.h"
+#include "IMFormat.h"
 #include "IMPreview.h"
 #include "IMProps.h"
 #include "Midia.h"
+#include "VideoFrame.h"
 #include "VideoSurface.h"
 
 #include <QDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace midia;
 
@@ -158,6 +162,79 @@ TEST_F(Preview, FecharTiraASuperficieESoltaOArquivo)
     EXPECT_EQ(objetoPreview->state(), Stopped);
     // The player goes on without it.
     EXPECT_TRUE(objetoArquivo->currentFrame());
+}
+
+// The player scales each picture once, from the source straight to the size it is drawn at, while
+// the current frame stays at the output format's size (1920x1080 here) and shows the same picture.
+TEST_F(Preview, QuadroChegaNoTamanhoDoPainelEOAtualNoDoFormato)
+{
+    struct Caso
+    {
+        QSize painel;
+        const char *maintainAr;
+        // The box drawn for a 16:9 source and for a 4:3 one: the output format stretches the
+        // source to its size, so a kept shape is the source's.
+        QSize desenhado169;
+        QSize desenhado43;
+    };
+    const Caso casos[] = {
+        { QSize(320, 180), "true", QSize(320, 180), QSize(240, 180) },
+        // Wider and taller panels: the source's box inside them, or all of it stretched.
+        { QSize(400, 300), "true", QSize(400, 225), QSize(400, 300) },
+        { QSize(500, 100), "true", QSize(178, 100), QSize(133, 100) },
+        { QSize(400, 300), "false", QSize(400, 300), QSize(400, 300) },
+    };
+    VideoRecord formato;
+    QString nomeDoFormato;
+    auto ajuste = std::dynamic_pointer_cast<IMFormat>(objetoArquivo);
+    ajuste->videoFormatByIndex(OutputFormat, 1, formato, nomeDoFormato);
+    ajuste->setVideoFormat(OutputFormat, formato);
+    // SD DV, scaled up to 1080 and down again before, and a 1080 source.
+    for (const auto &[nome, alta] : { std::pair { "dv.avi", false }, std::pair { "xdcam.mxf", true } }) {
+        const bool quatroPorTres = !alta;
+        const QString midia = teste::midiaDoFormato(QLatin1String(nome), alta);
+        ASSERT_FALSE(midia.isEmpty()) << nome;
+        arquivo->open(midia, {});
+        int quadro = 3;
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4")
+                             .arg(QLatin1String(nome))
+                             .arg(caso.painel.width())
+                             .arg(caso.painel.height())
+                             .arg(QLatin1String(caso.maintainAr))
+                             .toStdString());
+            const QSize desenhado = quatroPorTres ? caso.desenhado43 : caso.desenhado169;
+            painel.resize(caso.painel);
+            props->set(QStringLiteral("maintain_ar"), QString::fromLatin1(caso.maintainAr));
+            arquivo->seek((quadro + 0.5) / 25);
+            ASSERT_TRUE(teste::esperaAte([&] {
+                const QImage mostrado = superficie()->frame();
+                return mostrado.size() == desenhado && teste::indiceDoQuadro(mostrado) == quadro;
+            })) << superficie()->frame().width()
+                << "x" << superficie()->frame().height();
+            const auto atual = std::dynamic_pointer_cast<VideoFrame>(objetoArquivo->currentFrame());
+            ASSERT_TRUE(atual);
+            EXPECT_EQ(atual->image().size(), QSize(1920, 1080));
+            EXPECT_EQ(teste::indiceDoQuadro(atual->image()), quadro);
+            EXPECT_NEAR(atual->position(), quadro / 25.0, 0.001);
+            // Painted as delivered, centred: the first stripe's middle is where the panel shows it.
+            const int esquerda = (caso.painel.width() - desenhado.width()) / 2;
+            const int x = desenhado.width() / 16;
+            const int y = desenhado.height() / 2;
+            EXPECT_TRUE(
+                teste::corParecida(corNoPainel(esquerda + x, (caso.painel.height() - desenhado.height()) / 2 + y),
+                    superficie()->frame().pixelColor(x, y), 8));
+            quadro += 2;
+        }
+    }
+    // Without a preview the player's pictures are at the output format's size again.
+    objetoPreview->setSource(nullptr);
+    arquivo->seek(1.5 / 25);
+    ASSERT_TRUE(teste::esperaAte([&] {
+        const auto atual = static_cast<GstFilePlayer *>(objetoArquivo.get())->shownFrame();
+        return atual && teste::indiceDoQuadro(atual->image()) == 1;
+    }));
+    EXPECT_EQ(static_cast<GstFilePlayer *>(objetoArquivo.get())->shownFrame()->image().size(), QSize(1920, 1080));
 }
 
 TEST(PreviewSemFonte, RecusaFonteQueNaoEArquivo)

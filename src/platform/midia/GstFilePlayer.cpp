@@ -13,10 +13,12 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <gst/video/video.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numeric>
 
 namespace midia {
 
@@ -86,6 +88,50 @@ GstCaps *outputCaps(const VideoRecord &format)
     return caps;
 }
 
+// Where the pictures are drawn: the area, whether the picture's shape is kept in it, and the
+// source's display shape as width over height (0/0 until known).
+struct Display
+{
+    QSize area;
+    bool keepAspect = true;
+    qint64 sourceNum = 0;
+    qint64 sourceDen = 0;
+};
+
+// What the appsink takes while the pictures are drawn at a size of their own: the box the picture
+// fills in the area, with the pixel shape that gives it the shape drawn, so that the source is
+// scaled once, straight to that size. Null when the pictures are the output format's.
+GstCaps *displayCaps(const VideoRecord &format, const Display &display)
+{
+    if (display.area.isEmpty() || format.width <= 0 || format.height <= 0)
+        return nullptr;
+    // The shape drawn: the output format's, or the source's where the format stretches it.
+    const bool shaped = format.aspectX > 0 && format.aspectY > 0;
+    qint64 num = shaped ? format.aspectX : format.width;
+    qint64 den = shaped ? format.aspectY : format.height;
+    if (format.scaling == 0 && display.sourceNum > 0 && display.sourceDen > 0) {
+        num = display.sourceNum;
+        den = display.sourceDen;
+    }
+    QSize box = display.area;
+    if (display.keepAspect)
+        box = QSizeF(double(num) / den, 1)
+                  .scaled(QSizeF(display.area), Qt::KeepAspectRatio)
+                  .toSize()
+                  .expandedTo({ 1, 1 });
+    GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
+        box.width(), "height", G_TYPE_INT, box.height(), nullptr);
+    // Stretched to the whole area: the pixel shape takes up the difference.
+    if (display.keepAspect || format.scaling != 0) {
+        qint64 parNum = num * box.height();
+        qint64 parDen = den * box.width();
+        const qint64 divisor = std::gcd(parNum, parDen);
+        gst_caps_set_simple(
+            caps, "pixel-aspect-ratio", GST_TYPE_FRACTION, int(parNum / divisor), int(parDen / divisor), nullptr);
+    }
+    return caps;
+}
+
 QList<double> levelValues(const GstStructure *structure, const char *field)
 {
     QList<double> values;
@@ -130,6 +176,9 @@ struct GstFilePlayer::Pipeline
     GstElement *format = nullptr;
     GstElement *volume = nullptr;
     VideoRecord outputFormat;
+    // Where the pictures are drawn; an empty area: they are the output format's size.
+    Display display;
+    bool drawn = false;
     bool audioOn = false;
 
     std::mutex mutex;
@@ -152,12 +201,20 @@ struct GstFilePlayer::Pipeline
         QList<double> peak;
     };
     std::vector<Track> tracks;
+    // The newest decoded pictures before scaling, newest last, while pictures go to the screen
+    // scaled: the scaler's thread holds the next picture while the sink still waits with the one
+    // before.
+    GstSample *sources[2] = { nullptr, nullptr };
 
     ~Pipeline()
     {
+        if (pipeline)
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+        for (GstSample *source : sources)
+            if (source)
+                gst_sample_unref(source);
         if (!pipeline)
             return;
-        gst_element_set_state(pipeline, GST_STATE_NULL);
         GstBus *bus = gst_element_get_bus(pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
@@ -182,7 +239,16 @@ struct GstFilePlayer::Pipeline
     // Runs on a GStreamer thread: the owner is told only once until it has taken the picture.
     void deliver(GstSample *sample)
     {
-        auto frame = VideoFrame::fromSample(sample);
+        GstSample *source = nullptr;
+        if (GstBuffer *buffer = sample ? gst_sample_get_buffer(sample) : nullptr) {
+            std::lock_guard lock(mutex);
+            for (GstSample *candidate : sources)
+                if (!source && candidate && GST_BUFFER_PTS(gst_sample_get_buffer(candidate)) == GST_BUFFER_PTS(buffer))
+                    source = gst_sample_ref(candidate);
+        }
+        auto frame = VideoFrame::fromSample(sample, source);
+        if (source)
+            gst_sample_unref(source);
         if (sample)
             gst_sample_unref(sample);
         if (!frame)
@@ -208,6 +274,46 @@ struct GstFilePlayer::Pipeline
         GstFilePlayer *target = owner;
         QMetaObject::invokeMethod(
             target, [target, f] { f(target); }, Qt::QueuedConnection);
+    }
+
+    // Runs on the streaming thread before the scaler: keeps the decoded picture, without a copy.
+    static GstPadProbeReturn onDecoded(GstPad *pad, GstPadProbeInfo *info, gpointer data)
+    {
+        auto *pipe = static_cast<Pipeline *>(data);
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstSample *old = nullptr;
+        {
+            std::lock_guard lock(pipe->mutex);
+            if (!pipe->drawn) {
+                std::swap(old, pipe->sources[0]);
+                if (!old)
+                    std::swap(old, pipe->sources[1]);
+            }
+        }
+        if (old) {
+            gst_sample_unref(old);
+            old = nullptr;
+        }
+        if (!buffer)
+            return GST_PAD_PROBE_OK;
+        GstCaps *caps = gst_pad_get_current_caps(pad);
+        if (!caps)
+            return GST_PAD_PROBE_OK;
+        GstSample *sample = gst_sample_new(buffer, caps, nullptr, nullptr);
+        gst_caps_unref(caps);
+        {
+            std::lock_guard lock(pipe->mutex);
+            if (pipe->drawn) {
+                old = pipe->sources[0];
+                pipe->sources[0] = pipe->sources[1];
+                pipe->sources[1] = sample;
+                sample = nullptr;
+            }
+        }
+        for (GstSample *unused : { old, sample })
+            if (unused)
+                gst_sample_unref(unused);
+        return GST_PAD_PROBE_OK;
     }
 
     static GstFlowReturn onSample(GstAppSink *sink, gpointer data)
@@ -291,20 +397,25 @@ struct GstFilePlayer::Pipeline
     }
 
     // The video end shared by both kinds of pipeline: interlaced pictures made whole (one picture
-    // a frame), converted and scaled in one pass to BGRx at the output size, then appsink.
+    // a frame), converted and scaled in one pass to BGRx at the output size or the size drawn on
+    // the screen, then appsink.
     GstElement *videoEnd()
     {
-        GstElement *bin = parseBin("deinterlace fields=top ! videoconvertscale ! capsfilter name=format ! "
+        GstElement *bin = parseBin("deinterlace fields=top ! videoconvertscale name=scale ! capsfilter name=format ! "
                                    "appsink name=sink sync=true enable-last-sample=false");
         if (!bin)
             return nullptr;
-        VideoRecord record;
+        GstElement *scale = gst_bin_get_by_name(GST_BIN(bin), "scale");
+        GstPad *decoded = gst_element_get_static_pad(scale, "sink");
+        gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_BUFFER, &Pipeline::onDecoded, this, nullptr);
+        gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &Pipeline::onSourceCaps, this, nullptr);
+        gst_object_unref(decoded);
+        gst_object_unref(scale);
         {
             std::lock_guard lock(mutex);
             format = gst_bin_get_by_name(GST_BIN(bin), "format");
-            record = outputFormat;
         }
-        applyFormat(record);
+        refit();
         GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
         GstAppSinkCallbacks callbacks {};
         callbacks.new_preroll = &Pipeline::onPreroll;
@@ -316,21 +427,62 @@ struct GstFilePlayer::Pipeline
     }
 
     // The parts below are made on a streaming thread while the player may set them: under the lock.
-    void applyFormat(const VideoRecord &record)
+    void applyFormat(const VideoRecord &record, const QSize &area, bool keepAspect)
     {
-        GstElement *filter = nullptr;
         {
             std::lock_guard lock(mutex);
             outputFormat = record;
+            display.area = area;
+            display.keepAspect = keepAspect;
+        }
+        refit();
+    }
+
+    // Sets the appsink's caps to what the output format and the drawing area ask for.
+    void refit()
+    {
+        GstElement *filter = nullptr;
+        GstCaps *caps = nullptr;
+        {
+            std::lock_guard lock(mutex);
+            caps = displayCaps(outputFormat, display);
+            drawn = caps != nullptr;
+            if (!caps)
+                caps = outputCaps(outputFormat);
             if (format)
                 filter = GST_ELEMENT(gst_object_ref(format));
         }
-        if (!filter)
-            return;
-        GstCaps *caps = outputCaps(record);
-        g_object_set(filter, "caps", caps, nullptr);
+        if (filter) {
+            g_object_set(filter, "caps", caps, nullptr);
+            gst_object_unref(filter);
+        }
         gst_caps_unref(caps);
-        gst_object_unref(filter);
+    }
+
+    // Runs on the streaming thread before the scaler takes new caps: the source's shape, which a
+    // stretching format draws the picture in.
+    static GstPadProbeReturn onSourceCaps(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        GstCaps *caps = nullptr;
+        GstVideoInfo video;
+        if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+            return GST_PAD_PROBE_OK;
+        gst_event_parse_caps(event, &caps);
+        if (!caps || !gst_video_info_from_caps(&video, caps) || GST_VIDEO_INFO_HEIGHT(&video) <= 0)
+            return GST_PAD_PROBE_OK;
+        auto *pipe = static_cast<Pipeline *>(data);
+        const qint64 num = qint64(GST_VIDEO_INFO_WIDTH(&video)) * std::max(1, GST_VIDEO_INFO_PAR_N(&video));
+        const qint64 den = qint64(GST_VIDEO_INFO_HEIGHT(&video)) * std::max(1, GST_VIDEO_INFO_PAR_D(&video));
+        {
+            std::lock_guard lock(pipe->mutex);
+            if (pipe->display.sourceDen > 0 && num * pipe->display.sourceDen == den * pipe->display.sourceNum)
+                return GST_PAD_PROBE_OK;
+            pipe->display.sourceNum = num;
+            pipe->display.sourceDen = den;
+        }
+        pipe->refit();
+        return GST_PAD_PROBE_OK;
     }
 
     void setMute(bool mute)
@@ -509,6 +661,7 @@ void GstFilePlayer::teardown()
     m_landing.reset();
     m_appliedStop = -1;
     m_duration = 0;
+    m_converted = {};
 }
 
 bool GstFilePlayer::current(quint64 generation) const
@@ -539,12 +692,31 @@ quint32 GstFilePlayer::state() const
     return m_state;
 }
 
-std::shared_ptr<IMFrame> GstFilePlayer::currentFrame() const
+std::shared_ptr<VideoFrame> GstFilePlayer::shownFrame() const
 {
     if (m_pipe)
         if (auto frame = m_pipe->newest())
             return frame;
     return m_shown;
+}
+
+std::shared_ptr<IMFrame> GstFilePlayer::currentFrame() const
+{
+    auto frame = shownFrame();
+    if (!frame || !frame->hasSource())
+        return frame;
+    // A picture scaled for the screen: converted from its source to the output format when asked.
+    if (m_converted.first != frame)
+        m_converted = { frame, frame->converted(outputCaps(m_format)) };
+    return m_converted.second ? m_converted.second : frame;
+}
+
+void GstFilePlayer::setDisplayArea(const QSize &area, bool keepAspect)
+{
+    m_displayArea = area;
+    m_keepAspect = keepAspect;
+    if (m_pipe)
+        m_pipe->applyFormat(m_format, m_displayArea, m_keepAspect);
 }
 
 void GstFilePlayer::open(const QString &name, const QString &properties)
@@ -558,6 +730,8 @@ void GstFilePlayer::open(const QString &name, const QString &properties)
     pipe->owner = this;
     pipe->generation = m_generation + 1;
     pipe->outputFormat = m_format;
+    pipe->display.area = m_displayArea;
+    pipe->display.keepAspect = m_keepAspect;
     pipe->audioOn = m_audioOn;
     bool built = false;
     if (const char *pattern = idlePattern(name))
@@ -886,7 +1060,7 @@ void GstFilePlayer::setVideoFormat(int kind, const VideoRecord &record)
     }
     m_format = record;
     if (m_pipe)
-        m_pipe->applyFormat(m_format);
+        m_pipe->applyFormat(m_format, m_displayArea, m_keepAspect);
 }
 
 void GstFilePlayer::setAudioOn(bool on)

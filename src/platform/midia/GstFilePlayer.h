@@ -8,19 +8,22 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
 
 #include <gst/gstsegment.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace midia {
 
 class VideoFrame;
 
 // The file player on GStreamer: uridecodebin for media files, videotestsrc for the idle sources,
-// one pipeline at a time. Its video is made whole when interlaced and ends in an appsink; each
-// audio track passes a level meter of its own, then all are mixed and pass a mute switch.
+// one pipeline at a time. Its video is made whole when interlaced and ends in an appsink, scaled
+// once: to the output format's size, or while a preview draws it, to the size drawn. Each audio
+// track passes a level meter of its own, then all are mixed and pass a mute switch.
 // Positions are the shown picture's start, counted from the clip's first picture.
 //
 // GStreamer's bus and appsink are read on GStreamer's own threads; what they report reaches this
@@ -41,7 +44,10 @@ public:
     void setSource(const std::shared_ptr<IMObject> &source) override;
     void close() override;
     quint32 state() const override;
+    // At the output format's size, also while the pictures go to the screen at another.
     std::shared_ptr<IMFrame> currentFrame() const override;
+    // The newest picture as delivered: at the size drawn on the screen while one is set.
+    std::shared_ptr<VideoFrame> shownFrame() const;
 
     void open(const QString &name, const QString &properties) override;
     QString fileName() const override { return m_fileName; }
@@ -58,6 +64,9 @@ public:
 
     // Sound on the audio output (off until a preview switches it on); the level meter measures it either way.
     void setAudioOn(bool on);
+    // The area a preview draws the pictures in: the player scales each picture once, straight to
+    // the box the output format's picture takes there. An empty area: the output format's size.
+    void setDisplayArea(const QSize &area, bool keepAspect);
     bool audioOn() const { return m_audioOn; }
 
 signals:
@@ -112,6 +121,10 @@ private:
     bool m_audioOn = false;
     VideoRecord m_format;
     std::shared_ptr<VideoFrame> m_shown;
+    // The last picture converted to the output format, and what it was converted from.
+    mutable std::pair<std::shared_ptr<VideoFrame>, std::shared_ptr<VideoFrame>> m_converted;
+    QSize m_displayArea;
+    bool m_keepAspect = true;
 };
 
 } // namespace midia

@@ -64,6 +64,7 @@ void GstPreview::detach()
     disconnect(m_player, nullptr, this, nullptr);
     // Without a preview a player plays silently.
     m_player->setAudioOn(false);
+    m_player->setDisplayArea({}, true);
     m_player = nullptr;
     m_source.reset();
 }
@@ -102,9 +103,12 @@ void GstPreview::setWindow(QWidget *window)
         return;
     }
     delete m_surface.data();
-    if (!window)
+    if (!window) {
+        followSurface();
         return;
+    }
     m_surface = new VideoSurface(window);
+    connect(m_surface, &VideoSurface::resized, this, &GstPreview::followSurface);
     applyToSurface();
     m_surface->show();
 }
@@ -125,6 +129,12 @@ QString GstPreview::get(const QString &name) const
     return m_props.value(name);
 }
 
+void GstPreview::followSurface()
+{
+    if (m_player)
+        m_player->setDisplayArea(m_surface ? m_surface->size() : QSize(), flag(QStringLiteral("maintain_ar"), true));
+}
+
 bool GstPreview::flag(const QString &name, bool otherwise) const
 {
     return switchText(m_props.value(name)).value_or(otherwise);
@@ -136,12 +146,13 @@ void GstPreview::applyToSurface()
         return;
     m_surface->setVideoOn(m_videoOn);
     m_surface->setKeepAspect(flag(QStringLiteral("maintain_ar"), true));
+    followSurface();
     bool positionOk = false;
     const double position = m_props.value(QStringLiteral("overlay_rms.pos")).toDouble(&positionOk);
     m_surface->setMeter(flag(QStringLiteral("overlay_rms"), false), positionOk ? position : 0.01,
         flag(QStringLiteral("overlay_rms.ch"), true));
     if (m_player) {
-        auto frame = std::dynamic_pointer_cast<VideoFrame>(m_player->currentFrame());
+        const auto frame = m_player->shownFrame();
         m_surface->showFrame(frame ? frame->image() : QImage(), frame ? frame->pixelAspect() : 1);
     }
 }

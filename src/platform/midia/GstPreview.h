@@ -46,6 +46,8 @@ public:
 private:
     void detach();
     void applyToSurface();
+    // The player scales its pictures to the surface's size.
+    void followSurface();
     bool flag(const QString &name, bool otherwise) const;
 
     std::shared_ptr<IMObject> m_source;

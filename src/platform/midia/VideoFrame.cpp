@@ -36,7 +36,7 @@ GstSample *convertSample(GstSample *sample, GstCaps *caps)
 
 } // namespace
 
-std::shared_ptr<VideoFrame> VideoFrame::fromSample(GstSample *sample)
+std::shared_ptr<VideoFrame> VideoFrame::fromSample(GstSample *sample, GstSample *source)
 {
     GstCaps *caps = sample ? gst_sample_get_caps(sample) : nullptr;
     GstBuffer *buffer = sample ? gst_sample_get_buffer(sample) : nullptr;
@@ -78,6 +78,8 @@ std::shared_ptr<VideoFrame> VideoFrame::fromSample(GstSample *sample)
         frame->m_duration = double(GST_VIDEO_INFO_FPS_D(&info)) / GST_VIDEO_INFO_FPS_N(&info);
     else if (GST_BUFFER_DURATION_IS_VALID(buffer))
         frame->m_duration = double(GST_BUFFER_DURATION(buffer)) / GST_SECOND;
+    if (source)
+        frame->m_source = gst_sample_ref(source);
     return frame;
 }
 
@@ -94,6 +96,22 @@ VideoFrame::~VideoFrame()
 {
     m_image = QImage();
     gst_sample_unref(m_sample);
+    if (m_source)
+        gst_sample_unref(m_source);
+}
+
+std::shared_ptr<VideoFrame> VideoFrame::converted(GstCaps *caps) const
+{
+    GstSample *sample = convertSample(origin(), caps);
+    if (!sample)
+        return nullptr;
+    auto frame = fromSample(sample);
+    gst_sample_unref(sample);
+    if (frame) {
+        frame->m_position = m_position;
+        frame->m_duration = m_duration;
+    }
+    return frame;
 }
 
 std::shared_ptr<IMFrame> VideoFrame::convert(const VideoRecord &record) const
@@ -102,28 +120,22 @@ std::shared_ptr<IMFrame> VideoFrame::convert(const VideoRecord &record) const
         qWarning() << "Picture conversion to" << record.width << "x" << record.height << "refused";
         return nullptr;
     }
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(origin())))
+        return nullptr;
     GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
-        record.width > 0 ? record.width : m_image.width(), "height", G_TYPE_INT,
-        record.height > 0 ? record.height : m_image.height(), nullptr);
+        record.width > 0 ? record.width : GST_VIDEO_INFO_WIDTH(&info), "height", G_TYPE_INT,
+        record.height > 0 ? record.height : GST_VIDEO_INFO_HEIGHT(&info), nullptr);
     // Square pixels force the picture's shape to be kept with borders; left open, the pixel shape
     // takes up the difference and the picture fills the size.
     if (record.scaling != 0)
         gst_caps_set_simple(caps, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
-    GstSample *converted = convertSample(m_sample, caps);
-    if (!converted)
-        return nullptr;
-    auto frame = fromSample(converted);
-    gst_sample_unref(converted);
-    if (frame) {
-        frame->m_position = m_position;
-        frame->m_duration = m_duration;
-    }
-    return frame;
+    return converted(caps);
 }
 
 bool VideoFrame::saveToFile(const QString &path) const
 {
-    GstSample *jpeg = convertSample(m_sample, gst_caps_new_empty_simple("image/jpeg"));
+    GstSample *jpeg = convertSample(origin(), gst_caps_new_empty_simple("image/jpeg"));
     if (!jpeg)
         return false;
     bool saved = false;

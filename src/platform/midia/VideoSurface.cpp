@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace midia {
 
@@ -90,8 +91,14 @@ void VideoSurface::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (m_videoOn && !m_image.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(pictureRect(size(), m_image.size(), m_pixelAspect, m_keepAspect), m_image);
+        const QRectF target = pictureRect(size(), m_image.size(), m_pixelAspect, m_keepAspect);
+        // A picture the player already scaled to the size drawn is painted as it is.
+        if (std::abs(target.width() - m_image.width()) <= 1 && std::abs(target.height() - m_image.height()) <= 1) {
+            painter.drawImage(target.topLeft().toPoint(), m_image);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, m_image);
+        }
     }
     if (m_meterOn)
         paintMeter(painter);
@@ -115,6 +122,12 @@ void VideoSurface::paintMeter(QPainter &painter)
             painter.fillRect(QRectF(x, y, barWidth, 2), Qt::white);
         }
     }
+}
+
+void VideoSurface::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
 }
 
 bool VideoSurface::eventFilter(QObject *watched, QEvent *event)

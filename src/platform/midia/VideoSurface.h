@@ -38,8 +38,12 @@ public:
     // The bars the meter shows: per channel, or the loudest channel alone.
     static QList<double> meterBars(const QList<double> &levels, bool perChannel);
 
+signals:
+    void resized();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
