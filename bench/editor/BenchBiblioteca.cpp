@@ -291,6 +291,7 @@ void mudaECliqueNaPesquisa()
     cliqueNaPesquisa();
 }
 GRELHIX_TECLA(AposReleituraComMudanca_Ausente, mudaECliqueNaPesquisa, kAusente);
+GRELHIX_TECLA(AposReleituraComMudanca_PertoDoFim, mudaECliqueNaPesquisa, kPertoDoFim);
 GRELHIX_TECLA(AposReleituraComMudanca_PrimeiraLetra, mudaECliqueNaPesquisa, QStringLiteral("T"));
 
 // After another program's commit the search list is read again: against the C API's read.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QString>
 
@@ -16,6 +17,16 @@ QString filtroTipo(const QString &tipo);
 
 // A text upper-cased as the incremental search compares texts.
 QString maiusculas(QString texto);
+// Room that maiusculasUtf8() may need for a text of that many bytes.
+constexpr qsizetype espacoMaiusculasUtf8(qsizetype bytes)
+{
+    return 3 * bytes + 8;
+}
+// Writes UTF-8 text at saida upper-cased as maiusculas() does it, in UTF-8, without making a
+// QString: saida has espacoMaiusculasUtf8() room. The end of what it wrote, or nullptr when the
+// text is not well-formed UTF-8 or holds a character from U+0800 up: only maiusculas() upper-cases
+// those.
+char *maiusculasUtf8(QByteArrayView utf8, char *saida);
 
 // A clip whose media file is missing: no file at ARQUIVO, for a clip with a code that is not of
 // type "ST". The file is looked at only when the code and type call for it.

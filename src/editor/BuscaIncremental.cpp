@@ -4,6 +4,7 @@
 #include "DataSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -73,7 +74,7 @@ const QString &BuscaIncremental::texto(int linha)
 namespace {
 
 // Between two rows' texts in the joined text: a match cannot span two rows unless it holds it.
-constexpr QChar kSeparador = QChar(0);
+constexpr char kSeparador = 0;
 // Rows added to the joined text before it is searched again.
 constexpr int kLote = 4096;
 
@@ -84,35 +85,69 @@ int BuscaIncremental::linhaNoJunto(qsizetype posicao) const
     return static_cast<int>(std::upper_bound(m_inicios.begin(), m_inicios.end(), posicao) - m_inicios.begin()) - 1;
 }
 
+char *BuscaIncremental::espaco(qsizetype bytes)
+{
+    const auto preciso = static_cast<size_t>(m_fimDoJunto + bytes);
+    if (preciso > m_junto.size())
+        m_junto.resize(std::max(preciso, 2 * m_junto.size()));
+    return m_junto.data() + m_fimDoJunto;
+}
+
+void BuscaIncremental::juntaLinha(int linha, const dados::Field &codigo, const dados::Field &titulo)
+{
+    const dados::DataSet &lista = *m_lista;
+    QByteArrayView bytesCodigo, bytesTitulo;
+    // Most rows are upper-cased straight from the bytes they were read as.
+    if (lista.utf8At(linha, codigo, bytesCodigo) && lista.utf8At(linha, titulo, bytesTitulo)) {
+        char *saida = espaco(BibliotecaClipes::espacoMaiusculasUtf8(bytesCodigo.size() + bytesTitulo.size()) + 1);
+        saida = BibliotecaClipes::maiusculasUtf8(bytesCodigo, saida);
+        if (saida)
+            saida = BibliotecaClipes::maiusculasUtf8(bytesTitulo, saida);
+        if (saida) {
+            *saida++ = kSeparador;
+            m_fimDoJunto = saida - m_junto.data();
+            return;
+        }
+    }
+    const QByteArray bytes = texto(linha).toUtf8();
+    char *saida = espaco(bytes.size() + 1);
+    std::memcpy(saida, bytes.constData(), static_cast<size_t>(bytes.size()));
+    saida[bytes.size()] = kSeparador;
+    m_fimDoJunto += bytes.size() + 1;
+}
+
 int BuscaIncremental::procuraNaVista(const QString &alvo)
 {
     const dados::DataSet &lista = *m_lista;
     const int linhas = lista.recordCount();
-    if (alvo.contains(kSeparador)) {
+    // The joined text is UTF-8, where a text that is not well-formed UTF-16 has no match.
+    if (alvo.contains(QChar::Null) || !QStringView(alvo).isValidUtf16()) {
         for (int linha = 0; linha < linhas; ++linha)
             if (texto(linha).contains(alvo))
                 return linha;
         return -1;
     }
     if (m_versaoVista != lista.viewVersion()) {
-        m_junto.clear();
+        m_fimDoJunto = 0;
         m_inicios.clear();
         m_versaoVista = lista.viewVersion();
     }
+    const dados::Field &codigo = lista.fieldByName(QStringLiteral("CODIGO"));
+    const dados::Field &titulo = lista.fieldByName(QStringLiteral("TITULO"));
+    const QByteArray procurado = alvo.toUtf8();
     qsizetype desde = 0;
     for (;;) {
-        const qsizetype achado = QStringView(m_junto).indexOf(alvo, desde);
+        const qsizetype achado = QByteArrayView(m_junto.data(), m_fimDoJunto).indexOf(procurado, desde);
         if (achado >= 0)
             return linhaNoJunto(achado);
         const int feitas = static_cast<int>(m_inicios.size());
         if (feitas >= linhas)
             return -1;
         // A match that starts before the new rows lies in the rows searched already.
-        desde = m_junto.size();
+        desde = m_fimDoJunto;
         for (int linha = feitas; linha < std::min(linhas, feitas + kLote); ++linha) {
-            m_inicios.push_back(m_junto.size());
-            m_junto += texto(linha);
-            m_junto += kSeparador;
+            m_inicios.push_back(m_fimDoJunto);
+            juntaLinha(linha, codigo, titulo);
         }
     }
 }
@@ -130,7 +165,7 @@ bool BuscaIncremental::procura(const QString &texto)
             if (!m_valido || m_versaoLinhas != lista.rowsVersion()) {
                 m_textos.clear();
                 m_feitos.clear();
-                m_junto.clear();
+                m_fimDoJunto = 0;
                 m_inicios.clear();
                 m_versaoVista = 0;
                 m_versaoLinhas = lista.rowsVersion();

@@ -8,7 +8,8 @@
 
 namespace dados {
 class DataSet;
-}
+class Field;
+} // namespace dados
 
 // The incremental search of the clip library over its search list: the list goes to the first
 // row whose CODIGO immediately followed by TITULO contains the text (both upper-cased), or back to
@@ -17,11 +18,12 @@ class DataSet;
 //   BuscaIncremental busca(DM->sql_clips_pesquisa);
 //   bool achou = busca.procura(Edpesquisa->text());
 //
-// Every keystroke searches the same rows until the list changes, so the joined, upper-cased text
-// of each row is kept, made when a search first reaches the row, until the list's rows change (read
-// again, posted, deleted): another filter or order of the same rows, or a reopening that takes the
-// same rows again, keeps them. The texts of the view's rows also stand one after the other in one
-// text, in the view's order and apart by a character that nobody types, searched at once.
+// Every keystroke searches the same rows until the list changes, so the upper-cased texts of the
+// view's rows are kept one after the other in one UTF-8 text, in the view's order and apart by a
+// character that nobody types, searched at once, and made as far as a search reaches. A row still
+// as read is upper-cased straight from the bytes it was read as; the text of any other row is kept
+// by row until the list's rows change (read again, posted, deleted), so that another filter or
+// order of the same rows, or a reopening that takes the same rows again, keeps it.
 class BuscaIncremental final : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
 private:
     void descarta();
     const QString &texto(int linha);
+    char *espaco(qsizetype bytes);
+    void juntaLinha(int linha, const dados::Field &codigo, const dados::Field &titulo);
     int procuraNaVista(const QString &alvo);
     int linhaNoJunto(qsizetype posicao) const;
 
@@ -47,8 +51,10 @@ private:
     quint64 m_base = 0;
     quint64 m_versaoLinhas = 0;
     bool m_valido = false;
-    // The view's rows so far, in its order: their texts joined, where each one starts.
-    QString m_junto;
+    // The view's rows so far, in its order: their texts joined in UTF-8 (up to m_fimDoJunto; the
+    // room stays from one search to the next), where each one starts.
+    std::vector<char> m_junto;
+    qsizetype m_fimDoJunto = 0;
     std::vector<qsizetype> m_inicios;
     quint64 m_versaoVista = 0;
 };

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -204,6 +205,115 @@ TEST_F(Biblioteca, PesquisaIncrementalNaoJuntaDuasLinhas)
         janela->Edpesquisa->setText(QStringLiteral("ESPECIAL"));
         EXPECT_EQ(codigoAtual(), QStringLiteral("CP000001"));
     }
+}
+
+// The first keystroke after another program's commit made the list be read again: it finds the row
+// that a walk over the rows as read now finds, also in rows beyond the first thousands, in texts
+// whose upper case is not the same number of characters, in texts with characters from U+0800 up
+// and in bytes that are not well-formed UTF-8.
+TEST_F(Biblioteca, PrimeiraTeclaAposOutroProgramaGravarAchaALinhaDeUmaBuscaNova)
+{
+    banco().executa(QStringLiteral(
+        "with recursive n(i) as (select 0 union all select i + 1 from n where i < 4999) insert into clips "
+        "(CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, DATA, VALIDADE) select printf('LT%06d', i), 'PT', "
+        "'TÍTULO DO CLIPE ' || i, 0, 10, '2024-03-05 00:00:00', 0 from n"));
+    const auto insere = [](const char *codigo, const char *titulo) {
+        return QStringLiteral("insert into clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, DATA, VALIDADE) values "
+                              "('%1', 'CH', %2, 0, 10, '2024-03-05 00:00:00', 0)")
+            .arg(QLatin1String(codigo), QString::fromUtf8(titulo));
+    };
+    struct Caso
+    {
+        const char *nome;
+        QString mudanca; // what the other program commits
+        const char *texto;
+        const char *achado; // nullptr: not found
+    };
+    const QString outraInfo = QStringLiteral("update clips set INFO = INFO || '+' where CODIGO = 'CP000001'");
+    const Caso casos[] = {
+        { "no inicio", outraInfo, "3of", "CH000123" },
+        { "no fim", outraInfo, "clipe 4987", "LT004987" },
+        { "em nenhuma", outraInfo, "NADA DISSO", nullptr },
+        { "acentos", insere("AC000001", "'canção da manhã'"), "ção da m", "AC000001" },
+        { "maiuscula mais longa", insere("AC000002", "'rua da straße'"), "STRASSE", "AC000002" },
+        { "ligadura", insere("AC000003", "'o ﬁlme'"), "O FILME", "AC000003" },
+        { "bytes que nao sao UTF-8", insere("AC000004", "cast(x'4F4BFF21' as text)"), "OK\xEF\xBF\xBD!", "AC000004" },
+        { "titulo mudado", QStringLiteral("update clips set TITULO = 'ABERTURA NOVA' where CODIGO = 'ST000001'"),
+            "abertura n", "ST000001" },
+        { "titulo de antes", outraInfo, "VINHETA", nullptr },
+    };
+    const dados::Field &codigo = pesquisa().fieldByName(QStringLiteral("CODIGO"));
+    const dados::Field &titulo = pesquisa().fieldByName(QStringLiteral("TITULO"));
+    const auto buscaNova = [&](const QString &texto) {
+        const QString alvo = BibliotecaClipes::maiusculas(texto);
+        for (int linha = 0; linha < pesquisa().recordCount(); ++linha)
+            if (BibliotecaClipes::maiusculas(
+                    pesquisa().valueAt(linha, codigo).toString() + pesquisa().valueAt(linha, titulo).toString())
+                    .contains(alvo))
+                return pesquisa().valueAt(linha, codigo).toString();
+        return QString();
+    };
+    janela->SpeedButton4->click();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The texts of the rows as read before stand made.
+        janela->Edpesquisa->setText(QStringLiteral("NADA DISSO"));
+        banco().executa(c.mudanca);
+        const quint64 leituras = pesquisa().reads();
+        janela->EdpesquisaClick(janela->Edpesquisa);
+        ASSERT_EQ(pesquisa().reads(), leituras + 1);
+        const QString texto = QString::fromUtf8(c.texto);
+        janela->Edpesquisa->setText(texto);
+        const bool achou = coresDaCaixa() == kAchou;
+        EXPECT_EQ(achou, c.achado != nullptr);
+        const QString achado = achou ? codigoAtual() : QString();
+        EXPECT_EQ(achado, QString::fromUtf8(c.achado));
+        EXPECT_EQ(achado, buscaNova(texto));
+        if (!achou) {
+            EXPECT_EQ(pesquisa().recNo(), 1);
+        }
+    }
+}
+
+namespace {
+
+// The bytes as maiusculasUtf8() upper-cases them; nullopt when it leaves them to QString.
+std::optional<QByteArray> maiusculasUtf8(QByteArrayView bytes)
+{
+    QByteArray saida(BibliotecaClipes::espacoMaiusculasUtf8(bytes.size()), '\x7F');
+    const char *fim = BibliotecaClipes::maiusculasUtf8(bytes, saida.data());
+    if (!fim)
+        return std::nullopt;
+    saida.truncate(fim - saida.constData());
+    return saida;
+}
+
+} // namespace
+
+TEST(MaiusculasUtf8, AsMesmasDoTexto)
+{
+    // Every character of one or two bytes, among ASCII letters read eight at a time and after a
+    // character of two bytes.
+    for (char16_t c = 1; c < 0x800; ++c) {
+        for (const QString &texto : { QStringLiteral("`az{@AZ") + QChar(c) + QStringLiteral("[mnopqrs"),
+                 QStringLiteral("ç") + QChar(c) + QStringLiteral("x") }) {
+            ASSERT_EQ(maiusculasUtf8(texto.toUtf8()), BibliotecaClipes::maiusculas(texto).toUtf8()) << int(c);
+        }
+    }
+    EXPECT_EQ(maiusculasUtf8("uma rua da Straße ou o \x7F que for"), "UMA RUA DA STRASSE OU O \x7F QUE FOR");
+    EXPECT_EQ(maiusculasUtf8(QByteArrayView("a\0b", 3)), QByteArray("A\0B", 3));
+    // Only the texts' own upper-casing knows these.
+    const char *recusados[] = {
+        "o euro \xE2\x82\xAC", // three bytes
+        "\xF0\x9F\x8E\xAC", // four bytes
+        "fim \xC3", // cut short
+        "\xC3\x28", // no continuation
+        "\x80", // a continuation alone
+        "\xC0\x80", // overlong
+        "\xC1\xBF",
+    };
+    for (const char *bytes : recusados)
+        EXPECT_EQ(maiusculasUtf8(bytes), std::nullopt) << bytes;
 }
 
 TEST_F(Biblioteca, DigitadoViraMaiusculaEAchaAoDigitar)

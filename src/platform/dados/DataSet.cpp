@@ -568,6 +568,14 @@ QVariant DataSet::valueAt(int viewRow, const Field &campo) const
     return valueOf(displayRecord(viewRow), campo);
 }
 
+bool DataSet::utf8At(int viewRow, const Field &campo, QByteArrayView &bytes) const
+{
+    const Registro *registro = displayRecord(viewRow);
+    // A row's values are the ones in its cells until it is decoded, as any change to it does first.
+    return registro && registro->pendente() && campo.fieldKind() == FieldKind::Data
+        && registro->origem->utf8(*registro, static_cast<size_t>(campo.index()), bytes);
+}
+
 QVariant DataSet::fieldValue(const Field &campo) const
 {
     return valueOf(activeRecord(), campo);

@@ -2,6 +2,7 @@
 
 #include "Field.h"
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -160,6 +161,10 @@ public:
     void withActiveRow(int viewRow, const std::function<void()> &f) const;
     // The value of a field on a row of the view (0-based) without moving.
     QVariant valueAt(int viewRow, const Field &field) const;
+    // The UTF-8 bytes of a text field's value on a row of the view (0-based) while the row keeps
+    // the value as read, without a QString made (none for a null); false when only valueAt() gives
+    // it. The bytes last until the rows are read again.
+    bool utf8At(int viewRow, const Field &field, QByteArrayView &bytes) const;
     // 0-based row of the view that is current (during an insert, where the new row stands); -1 when
     // none. Rows shown to views: recordCount() plus the new row while inserting.
     int currentRow() const;

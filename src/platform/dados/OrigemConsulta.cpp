@@ -132,13 +132,18 @@ void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &
     leNumerosDasCelulas(registro.celulas, m_campos, m_vagas, valores);
 }
 
-QString OrigemConsulta::textoDoCampo(const Registro &registro, size_t c) const
+QByteArrayView OrigemConsulta::bytesDoCampo(const Registro &registro, size_t c) const
 {
-    const Field &f = *m_campos[c];
     const char *p = m_lidos->bytes.data() + registro.celulas[m_palavras + c].inteiro;
     int n = 0;
     std::memcpy(&n, p, sizeof(int));
-    QString texto = QString::fromUtf8(p + sizeof(int), n);
+    return QByteArrayView(p + sizeof(int), n);
+}
+
+QString OrigemConsulta::textoDoCampo(const Registro &registro, size_t c) const
+{
+    const Field &f = *m_campos[c];
+    QString texto = QString::fromUtf8(bytesDoCampo(registro, c));
     if (f.dataType() == FieldType::String)
         texto = CodePage::ajusta(texto, f.size());
     return texto;
@@ -163,6 +168,20 @@ bool OrigemConsulta::valorAvulso(const Registro &registro, size_t slot, QVariant
     }
     if (!numeroDaCelula(m_campos[c]->dataType(), registro.celulas[m_palavras + c], valor))
         valor = QVariant(textoDoCampo(registro, c));
+    return true;
+}
+
+bool OrigemConsulta::utf8(const Registro &registro, size_t slot, QByteArrayView &bytes) const
+{
+    const int indice = slot < m_campoDoSlot.size() ? m_campoDoSlot[slot] : -1;
+    if (indice < 0)
+        return false;
+    const auto c = static_cast<size_t>(indice);
+    // A narrow text is cut to the field's size in its code page when made.
+    const FieldType tipo = m_campos[c]->dataType();
+    if (tipo != FieldType::WideString && tipo != FieldType::WideMemo)
+        return false;
+    bytes = registro.celulas[c / 64].bits >> (c % 64) & 1 ? bytesDoCampo(registro, c) : QByteArrayView();
     return true;
 }
 

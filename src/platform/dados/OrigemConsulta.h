@@ -36,6 +36,7 @@ public:
     void decodifica(const Registro &registro, std::vector<QVariant> &valores) const override;
     bool leTexto(const Registro &registro, size_t slot, std::vector<QVariant> &valores) const override;
     bool valorAvulso(const Registro &registro, size_t slot, QVariant &valor) const override;
+    bool utf8(const Registro &registro, size_t slot, QByteArrayView &bytes) const override;
     void esvazia() override;
     QByteArray tomaBytes() override { return {}; }
 
@@ -54,6 +55,7 @@ private:
     Registro *registro(size_t i) const;
     Registro *fazRegistro(const Celula *celulas);
     void leTextoDoCampo(const Registro &registro, size_t campo, std::vector<QVariant> &valores) const;
+    QByteArrayView bytesDoCampo(const Registro &registro, size_t campo) const;
     QString textoDoCampo(const Registro &registro, size_t campo) const;
     std::vector<int> m_campoDoSlot;
 

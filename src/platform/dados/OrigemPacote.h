@@ -3,6 +3,7 @@
 #include "Field.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QVariant>
 
 #include <algorithm>
@@ -39,6 +40,9 @@ public:
     // One slot's value made from the row's cells without the row keeping it; false when only the
     // row's own values can give it.
     virtual bool valorAvulso(const Registro &, size_t, QVariant &) const { return false; }
+    // The UTF-8 bytes of a text slot's value as they stand in the row's cells, when its value is
+    // those bytes made into a QString with nothing else done (none for a null); false otherwise.
+    virtual bool utf8(const Registro &, size_t, QByteArrayView &) const { return false; }
     // After the store let its rows go: frees the rows and values of the load, keeping the memory
     // for the next load.
     virtual void esvazia() = 0;
