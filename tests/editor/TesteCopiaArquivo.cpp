@@ -315,7 +315,8 @@ TEST(CopiaArquivo, CopiaQueFalhaNoMeioDeixaODestinoAnteriorInteiro)
 
     EXPECT_EQ(copia.exitCode(), 1) << saida.toStdString();
     EXPECT_EQ(saida,
-        QStringLiteral("Erro de gravação no arquivo \"%1\". O arquivo é grande demais para o destino.").arg(destino));
+        QStringLiteral("Erro de gravação no arquivo \"%1\". O arquivo passou do tamanho que o disco aceita.")
+            .arg(destino));
     EXPECT_EQ(le(destino), anterior);
     EXPECT_EQ(arquivosDaPasta(pasta), QStringList { QStringLiteral("CLIPE.MXF") });
 

@@ -1,8 +1,8 @@
 #include "CopiaArquivo.h"
 
-#include "DescricaoErro.h"
 #include "Descritor.h"
 #include "Erro.h"
+#include "ErroDoSistema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -196,7 +196,9 @@ void CopiaArquivo::copia()
 void CopiaArquivo::executa()
 {
     const auto falha = [](const char *modelo, const QString &arquivo, int codigo) {
-        return Erro(QString::fromUtf8(modelo).arg(arquivo, descricaoErro(codigo)));
+        QString motivo = ErroDoSistema::motivo(codigo);
+        motivo[0] = motivo[0].toUpper();
+        return Erro(QString::fromUtf8(modelo).arg(arquivo, motivo));
     };
     const char *const naoCriado = "Não foi possível criar o arquivo \"%1\". %2.";
     const char *const naoGravado = "Erro de gravação no arquivo \"%1\". %2.";

@@ -37,6 +37,21 @@ QString motivo(int codigo)
         return QStringLiteral("o arquivo está em uso por outro programa");
     case ENAMETOOLONG:
         return QStringLiteral("o caminho é longo demais");
+    case ELOOP:
+        return QStringLiteral("há links simbólicos demais no caminho");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("há arquivos abertos demais");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("o dispositivo não está disponível");
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case ETIMEDOUT:
+        return QStringLiteral("a pasta de rede não está acessível");
+    case EEXIST:
+        return QStringLiteral("o arquivo já existe");
     default:
         return QStringLiteral("o sistema recusou a operação (código %1)").arg(codigo);
     }
