@@ -80,12 +80,18 @@ termina
 # 2. A normal start on the program's own database, with a few clips, clients and aired rows so that
 # the grids show rows.
 novo_usuario
+# The first clip has a real media file (5 s of colour bars and a tone), for the clip edit window.
+midia="$temp/midia/clipe1.mp4"
+mkdir -p "$temp/midia"
+ffmpeg -v error -y -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440 -t 5 \
+  -c:v libx264 -pix_fmt yuv420p -c:a aac "$midia"
 if command -v sqlite3 >/dev/null; then
   agora="$(date '+%Y-%m-%d %H:%M:%S')"
   {
     for i in $(seq 1 12); do
       tipo=$([ $((i % 3)) -eq 0 ] && echo VH || echo CH)
       arquivo=$([ $((i % 4)) -eq 0 ] && echo "/nao/existe/$i.mxf" || echo "$temp/bin/kantro.mdb")
+      if [ "$i" -eq 1 ]; then arquivo="$midia"; fi
       printf "insert into clips (CODIGO, TIPO, TITULO, CUE_IN, CUE_OUT, ARQUIVO, CLIENTE, FORMATO, DATA, VALIDADE) values ('%08d', '%s', 'CLIPE DE EXEMPLO NUMERO %d', 0, %d.5, '%s', 'RAVELMONT', 'HD1080i', '%s', 0);\n" \
         "$i" "$tipo" "$i" $((i * 7)) "$arquivo" "$agora"
       printf "insert into log (PROGRAMA, TITULO, DURACAO, EXIBIDO, HORARIO, CLIENTE, USUARIO) values ('%08d', 'CLIPE DE EXEMPLO NUMERO %d', '00:00:%02d', 'SIM', '%s', 'RAVELMONT', '1');\n" \
@@ -121,6 +127,18 @@ abre_menu() { clica_menu 30 "$@"; }
 clica_menu 706 Y=34
 captura 03-janela-principal-exportacao
 clica_menu 616 Y=34
+
+# "Editar vídeo" of the clip editor, on the first clip (the one with a media file).
+clica_menu 473 Y=233
+for _ in $(seq 100); do
+  edicao="$(xdotool search --onlyvisible --name '^Edição de video' 2>/dev/null | tail -1 || true)"
+  [ -n "$edicao" ] && break
+  sleep 0.1
+done
+sleep 2
+captura 03-edicao-de-video
+[ -n "$edicao" ] && xdotool windowclose "$edicao"
+sleep 0.5
 
 abre_menu Down Return
 espera_janela "Cadastro de clientes" >/dev/null
