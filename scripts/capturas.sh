@@ -128,7 +128,8 @@ clica_menu 706 Y=34
 captura 03-janela-principal-exportacao
 clica_menu 616 Y=34
 
-# "Editar vídeo" of the clip editor, on the first clip (the one with a media file).
+# "Editar vídeo" of the clip editor, on the first clip (the one with a media file). The window keeps
+# its place at the screen's top right, beside the windows shot after it.
 clica_menu 473 Y=233
 for _ in $(seq 100); do
   edicao="$(xdotool search --onlyvisible --name '^Edição de video' 2>/dev/null | tail -1 || true)"
@@ -137,8 +138,6 @@ for _ in $(seq 100); do
 done
 sleep 2
 captura 03-edicao-de-video
-[ -n "$edicao" ] && xdotool windowclose "$edicao"
-sleep 0.5
 
 abre_menu Down Return
 espera_janela "Cadastro de clientes" >/dev/null
