@@ -299,18 +299,14 @@ void editaUmaLinha(TDM &d)
     r.post();
 }
 
-// The first save after a load against one buffered write of the same bytes, each measured in every
-// iteration; the ratio of their sums.
-void BM_PrimeiraGravacaoAposCarga(benchmark::State &state)
+// Each iteration runs antes() untimed, then times the store's save against one buffered write of the
+// bytes it saved; the counters give the baseline and the ratio of their sums.
+template<typename Antes> void medeGravacoes(benchmark::State &state, TDM &d, Antes antes)
 {
-    const QString arquivo = arquivoDoStore(static_cast<int>(state.range(0)));
-    dir_programa = pastaPrograma() + QDir::separator();
-    QDir().mkpath(pastaPrograma());
-    TDM d;
     double base = 0, gravacao = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        d.CarregaRoteiros(arquivo);
+        antes();
         QElapsedTimer t;
         t.start();
         state.ResumeTiming();
@@ -324,6 +320,16 @@ void BM_PrimeiraGravacaoAposCarga(benchmark::State &state)
     state.counters["razao"] = gravacao / base;
 }
 
+// The first save after a load.
+void BM_PrimeiraGravacaoAposCarga(benchmark::State &state)
+{
+    const QString arquivo = arquivoDoStore(static_cast<int>(state.range(0)));
+    dir_programa = pastaPrograma() + QDir::separator();
+    QDir().mkpath(pastaPrograma());
+    TDM d;
+    medeGravacoes(state, d, [&] { d.CarregaRoteiros(arquivo); });
+}
+
 // A save after an edit, the store already saved since its load.
 void BM_GravacaoSeguinte(benchmark::State &state)
 {
@@ -334,26 +340,11 @@ void BM_GravacaoSeguinte(benchmark::State &state)
     d.CarregaRoteiros(arquivo);
     d.sql_roteiros.setFilter(QStringLiteral("Data='01/06/2024'"));
     d.sql_roteiros.saveToFile(TDM::caminhoRoteiros());
-    const QByteArray bytes = conteudo(TDM::caminhoRoteiros());
-    double base = 0, gravacao = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            TDM::AdiaGravacao adia(d); // the edit without its own save
-            editaUmaLinha(d);
-            adia.conclui();
-        }
-        QElapsedTimer t;
-        t.start();
-        state.ResumeTiming();
-        d.sql_roteiros.saveToFile(TDM::caminhoRoteiros());
-        state.PauseTiming();
-        gravacao += static_cast<double>(t.nsecsElapsed()) / 1e6;
-        base += umaEscritaMs(bytes);
-        state.ResumeTiming();
-    }
-    state.counters["escrita_base_ms"] = base / static_cast<double>(state.iterations());
-    state.counters["razao"] = gravacao / base;
+    medeGravacoes(state, d, [&] {
+        TDM::AdiaGravacao adia(d); // the edit without its own save
+        editaUmaLinha(d);
+        adia.conclui();
+    });
 }
 
 // Bytes per store row: the heap and resident set a load adds to the empty store, and what they are
