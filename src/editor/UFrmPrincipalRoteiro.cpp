@@ -392,6 +392,8 @@ void TFrmPrincipal::BtInsereVideoClick(QObject *)
     // One write of the store for the whole action, or none when any part of it fails.
     TDM::AdiaGravacao adia(*DM);
     {
+        // The grid shows the rows once they are renumbered, not at each row visited.
+        const Suspensao suspensos = suspende(r);
         r.insert();
         preencheClipe();
         r.post();

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +31,12 @@
 using dados::DataSetState;
 
 namespace {
+
+// ArquivoGrandeDemaisParaAMemoria bounds a child with RLIMIT_AS, which does not count the room
+// glibc keeps reserved in the arena of every thread that ever freed memory (the store's writer
+// formats on worker threads), and malloc falls back to those arenas: with one arena for the whole
+// process the bound is what it says.
+const bool umaArena = mallopt(M_ARENA_MAX, 1) == 1;
 
 QByteArray conteudo(const QString &caminho)
 {
@@ -1072,14 +1079,15 @@ TEST_F(TesteRoteiros, ArquivoGrandeDemaisParaAMemoria)
     ASSERT_GT(antes.size(), 10 * 1024 * 1024);
     const std::optional<QString> resposta = ProcessoFilho::executa([this]() -> QString {
         // Room for a few megabytes more than the process holds now: less than the file and its rows.
+        // The free memory inside the heap (an earlier save's buffers) is room too.
         long paginas = 0;
         if (FILE *f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%ld", &paginas) != 1)
                 paginas = 0;
             std::fclose(f);
         }
-        const rlim_t limite
-            = static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 4 * 1024 * 1024;
+        const rlim_t limite = static_cast<rlim_t>(paginas) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE))
+            + 4 * 1024 * 1024 - static_cast<rlim_t>(mallinfo2().fordblks);
         const rlimit r { limite, limite };
         if (paginas == 0 || setrlimit(RLIMIT_AS, &r) != 0)
             return QStringLiteral("sem limite");

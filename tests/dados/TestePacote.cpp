@@ -148,6 +148,91 @@ TEST_F(Pacote, IdaEVoltaComRegistroDeAlteracoes)
     EXPECT_TRUE(bytes.contains("RowState=\"2\""));
 }
 
+// A store of many parts, which the writer makes on several threads: inserted, edited (versions
+// that follow the store's rows) and deleted rows, texts that go through the code page converter.
+// The file lists every row once, in store order and then the later versions, reads back the same
+// with the general reader, and the copies a save keeps in the rows give the same bytes again.
+TEST(PacoteGrande, GravadoEmPartesComoUmaSoLista)
+{
+    constexpr int kLinhas = 20000;
+    ClientDataSet ds;
+    fixtura::defineRoteiros(ds);
+    ds.setIndexFieldNames(QString());
+    ds.setFiltered(false);
+    for (int i = 1; i <= kLinhas; ++i) {
+        ds.append();
+        ds.fieldByName("DATA").setAsDateTime(DataHora::deQDate(kDia.addDays(i / 300)));
+        ds.fieldByName("ORDEM").setAsInteger(i % 300 + 1);
+        ds.fieldByName("CODIGO").setAsString(QString::number(i));
+        ds.fieldByName("DURACAO").setAsFloat(i % 61 + 0.5);
+        ds.fieldByName("TITULO").setAsString(QString::fromUtf8("PREÇO € %1 – “AÇÃO”").arg(i));
+        ds.fieldByName("CLIENTE").setAsString(QStringLiteral("CLIENTE & <%1>").arg(i % 37));
+        ds.post();
+    }
+    const QString arquivo = caminho("grande.xml");
+    ds.saveToFile(arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The same rows as originals (no change log): edits then keep the original and add a version.
+    QByteArray originais = f.readAll();
+    f.close();
+    const qsizetype log = originais.indexOf(" CHANGE_LOG=\"");
+    ASSERT_GT(log, 0);
+    originais.remove(log, originais.indexOf('"', log + 13) + 1 - log);
+    originais.replace(" RowState=\"4\"", "");
+    ClientDataSet lido;
+    fixtura::defineRoteiros(lido);
+    lido.setIndexFieldNames(QString());
+    lido.setFiltered(false);
+    lido.loadFromBytes(originais);
+    EXPECT_EQ(lido.saveToBytes(), originais);
+    // Edits over part boundaries (versions after the store's rows) and deletes, some of edited rows.
+    std::vector<int> editadas;
+    for (lido.first(); !lido.eof(); lido.next()) {
+        const int id = lido.fieldByName("ID").asInteger();
+        if (id % 5 != 3)
+            continue;
+        lido.edit();
+        lido.fieldByName("TITULO").setAsString(QString::fromUtf8("NOVO € %1").arg(id));
+        lido.post();
+        editadas.push_back(id);
+    }
+    for (lido.first(); !lido.eof();) {
+        if (lido.fieldByName("ID").asInteger() % 11 == 7)
+            lido.remove();
+        else
+            lido.next();
+    }
+    lido.saveToFile(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(lido.saveToBytes(), bytes) << "the copies kept in the rows";
+    EXPECT_EQ(lido.saveToBytes(), bytes);
+
+    // Each row's first version in store order, then the edited rows' new versions in edit order.
+    std::vector<int> ids;
+    for (qsizetype p = bytes.indexOf("<ROW "); p >= 0; p = bytes.indexOf("<ROW ", p + 4)) {
+        const QByteArray elemento = bytes.mid(p, bytes.indexOf("/>", p) - p);
+        const qsizetype id = elemento.indexOf(" ID=\"");
+        ASSERT_GT(id, 0) << elemento.constData();
+        ids.push_back(elemento.mid(id + 5, elemento.indexOf('"', id + 5) - id - 5).toInt());
+    }
+    std::vector<int> esperados;
+    for (int i = 1; i <= kLinhas; ++i)
+        esperados.push_back(i);
+    esperados.insert(esperados.end(), editadas.begin(), editadas.end());
+    EXPECT_EQ(ids, esperados);
+
+    ClientDataSet geral;
+    fixtura::defineRoteiros(geral);
+    geral.setIndexFieldNames(QString());
+    geral.setFiltered(false);
+    EXPECT_FALSE(geral.loadFromBytes(bytes, dados::LeitorPacote::Geral));
+    EXPECT_EQ(geral.changeCount(), lido.changeCount());
+    EXPECT_EQ(linhas(geral), linhas(lido));
+    EXPECT_EQ(geral.saveToBytes(), bytes);
+}
+
 // A date-time is written as yyyymmddThh:nn:sszzz, the time rounded to the nearest millisecond; before
 // 30 December 1899 the value is negative and its fraction still counts forward from the day's start.
 TEST_F(Pacote, DataEHoraNoFormatoDoPacote)

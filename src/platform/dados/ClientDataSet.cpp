@@ -6,10 +6,10 @@
 #include "Registro.h"
 
 #include "ErroDoSistema.h"
+#include "GravacaoDeArquivo.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <limits>
@@ -330,7 +330,7 @@ void ClientDataSet::saveToFile(const QString &path) const
         failClosed();
     // Written block by block into a temporary file beside the target and renamed over it: a crash
     // or a full disk leaves the old file, and no copy of the whole packet is held in memory.
-    QSaveFile arquivo(path);
+    GravacaoDeArquivo arquivo(path);
     errno = 0;
     bool ok = arquivo.open(QIODevice::WriteOnly);
     ok = ok && DataPacket::write(*this, arquivo, m_gravacao);

@@ -6,6 +6,7 @@
 #include "Erro.h"
 #include "OrdemEstavel.h"
 #include "OrigemPacote.h"
+#include "ProducaoEmOrdem.h"
 #include "Registro.h"
 
 #include <QDate>
@@ -33,6 +34,11 @@
 namespace dados {
 
 namespace {
+
+// Rows a part of the packet writer's output holds (about a MiB of a rundown store).
+constexpr size_t kLinhasPorParte = 4096;
+// Change log entries a part holds.
+constexpr size_t kTriplosPorParte = 32768;
 
 constexpr qint64 kJulianoEpoca = 2415019; // QDate(1899, 12, 30).toJulianDay()
 
@@ -163,6 +169,20 @@ public:
         if (m_destino->write(m_s.constData(), m_usado) != m_usado)
             m_falhou = true;
         m_usado = 0;
+        return !m_falhou;
+    }
+
+    // Bytes made elsewhere: straight to the destination after what is held, or into the buffer.
+    bool passa(const QByteArray &b)
+    {
+        if (!m_destino) {
+            bytes(b);
+            return true;
+        }
+        if (!despeja())
+            return false;
+        if (m_destino->write(b) != b.size())
+            m_falhou = true;
         return !m_falhou;
     }
 
@@ -1622,17 +1642,24 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
         e.texto("<PARAMS");
         if (!triplos.empty()) {
             e.texto(" CHANGE_LOG=\"");
-            for (size_t i = 0; i < triplos.size(); ++i) {
-                if ((i & 1023) == 1023 && !e.despeja(kBlocoDeEscrita))
-                    return false;
-                if (i)
-                    e.caractere(' ');
-                e.inteiro(triplos[i].novo);
-                e.caractere(' ');
-                e.inteiro(triplos[i].anterior);
-                e.caractere(' ');
-                e.inteiro(triplos[i].tipo);
-            }
+            // A store the program filled has an entry a row: the numbers are written in parts too.
+            const size_t partesLog = (triplos.size() + kTriplosPorParte - 1) / kTriplosPorParte;
+            ProducaoEmOrdem log(partesLog, static_cast<qsizetype>(kTriplosPorParte * 36));
+            const auto produzLog = [&](size_t parte, size_t, QByteArray &saida) {
+                Escritor w(saida);
+                const size_t fim = std::min(triplos.size(), (parte + 1) * kTriplosPorParte);
+                for (size_t i = parte * kTriplosPorParte; i < fim; ++i) {
+                    if (i)
+                        w.caractere(' ');
+                    w.inteiro(triplos[i].novo);
+                    w.caractere(' ');
+                    w.inteiro(triplos[i].anterior);
+                    w.caractere(' ');
+                    w.inteiro(triplos[i].tipo);
+                }
+            };
+            if (!log.executa(produzLog, [&](size_t, size_t, const QByteArray &parte) { return e.passa(parte); }))
+                return false;
             e.texto("\"");
         }
         e.texto(" AUTOINCVALUE=\"");
@@ -1692,37 +1719,73 @@ bool DataPacket::escreve(const ClientDataSet &ds, QByteArray &saida, QIODevice *
                 atributos(w, s.registro->valores());
             w.texto("/>", 2);
         };
-        auto escreve = [&](const Saida &s) {
+        // The element written for a row whose writer's cache is to be set when its part is
+        // consumed, on this thread (see ProducaoEmOrdem).
+        struct Cache
+        {
+            Registro *r;
+            qsizetype inicio;
+            qsizetype tamanho;
+            bool comoLido;
+            std::uint8_t estado;
+        };
+        // Writes the row's element into w.
+        auto escreve = [&](Escritor &w, const Saida &s, std::vector<Cache> &caches) {
             if (!s.registro) {
-                elemento(e, s);
-                return true;
+                elemento(w, s);
+                return;
             }
             // A row still in its packet whose element the writer writes as it was read is copied
             // from the loaded bytes. Any other row keeps the element written for it in a buffer of
             // its own size. Both hold for the row state they were written with.
-            Registro &r = *s.registro;
+            const Registro &r = *s.registro;
             const bool mesmoEstado = r.pacoteEstado == s.rowState;
             const auto *lido = r.pendente() ? static_cast<const PacoteLido *>(r.origem) : nullptr;
             if (lido && r.comoLido && mesmoEstado) {
-                e.elementoLido(lido->elemento(r));
+                w.elementoLido(lido->elemento(r));
             } else if (!r.pacote.isEmpty() && mesmoEstado) {
-                e.bytes(r.pacote);
+                w.bytes(r.pacote);
             } else {
-                const qsizetype inicio = e.usado();
-                elemento(e, s);
-                const auto n = static_cast<size_t>(e.usado() - inicio);
-                r.comoLido = lido && mesmoElemento(lido->elemento(r), e.em(inicio), n);
-                r.pacote = r.comoLido ? QByteArray() : QByteArray(e.em(inicio), e.usado() - inicio);
-                r.pacoteEstado = static_cast<std::uint8_t>(s.rowState);
+                const qsizetype inicio = w.usado();
+                elemento(w, s);
+                const qsizetype n = w.usado() - inicio;
+                const bool comoLido = lido && mesmoElemento(lido->elemento(r), w.em(inicio), static_cast<size_t>(n));
+                caches.push_back({ s.registro, inicio, n, comoLido, static_cast<std::uint8_t>(s.rowState) });
             }
-            return e.despeja(kBlocoDeEscrita);
         };
-        for (const RegistroPtr &r : linhas)
-            if (!r->descartado && !escreve(primeira(*r)))
-                return false;
-        for (const Saida &s : depois)
-            if (!escreve(s))
-                return false;
+        // The rows in parts of kLinhasPorParte, the store's first and then the later versions, made
+        // on several threads and written here in order.
+        const size_t partesDaLoja = (linhas.size() + kLinhasPorParte - 1) / kLinhasPorParte;
+        const size_t partes = partesDaLoja + (depois.size() + kLinhasPorParte - 1) / kLinhasPorParte;
+        ProducaoEmOrdem producao(partes, static_cast<qsizetype>(kLinhasPorParte * (campos.size() * 24 + 24)));
+        std::vector<std::vector<Cache>> caches(producao.vagas());
+        for (auto &c : caches)
+            c.reserve(kLinhasPorParte);
+        const auto produz = [&](size_t parte, size_t vaga, QByteArray &saida) {
+            Escritor w(saida);
+            caches[vaga].clear();
+            if (parte < partesDaLoja) {
+                const size_t fim = std::min(linhas.size(), (parte + 1) * kLinhasPorParte);
+                for (size_t i = parte * kLinhasPorParte; i < fim; ++i)
+                    if (!linhas[i]->descartado)
+                        escreve(w, primeira(*linhas[i]), caches[vaga]);
+            } else {
+                const size_t inicio = (parte - partesDaLoja) * kLinhasPorParte;
+                const size_t fim = std::min(depois.size(), inicio + kLinhasPorParte);
+                for (size_t i = inicio; i < fim; ++i)
+                    escreve(w, depois[i], caches[vaga]);
+            }
+        };
+        const auto consome = [&](size_t, size_t vaga, const QByteArray &parte) {
+            for (const Cache &c : caches[vaga]) {
+                c.r->comoLido = c.comoLido;
+                c.r->pacote = c.comoLido ? QByteArray() : QByteArray(parte.constData() + c.inicio, c.tamanho);
+                c.r->pacoteEstado = c.estado;
+            }
+            return e.passa(parte);
+        };
+        if (!producao.executa(produz, consome))
+            return false;
         e.texto("</ROWDATA></DATAPACKET>");
         return e.despeja();
     }

@@ -29,15 +29,17 @@ private:
     iconv_t m_cd;
 };
 
+// An iconv handle keeps state between calls: each thread has its own (the packet writer formats
+// parts of a file on several).
 iconv_t paraCp1252()
 {
-    static const Conversor c("WINDOWS-1252", "UTF-32LE");
+    thread_local const Conversor c("WINDOWS-1252", "UTF-32LE");
     return c.cd();
 }
 
 iconv_t deCp1252()
 {
-    static const Conversor c("UTF-32LE", "WINDOWS-1252");
+    thread_local const Conversor c("UTF-32LE", "WINDOWS-1252");
     return c.cd();
 }
 

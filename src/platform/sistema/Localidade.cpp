@@ -11,8 +11,11 @@ namespace {
 // Qt's patterns may carry a time zone ("t") or a two-digit year; the program's forms have neither.
 QString limpaHora(QString formato)
 {
-    formato.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
-    formato.remove(QRegularExpression(QStringLiteral("\\s*[aApP]{1,2}\\s*$")));
+    // Compiled once: a rundown's start times format one hour per row.
+    static const QRegularExpression fuso(QStringLiteral("\\s*t+\\s*"));
+    static const QRegularExpression periodo(QStringLiteral("\\s*[aApP]{1,2}\\s*$"));
+    formato.remove(fuso);
+    formato.remove(periodo);
     return formato.trimmed();
 }
 
