@@ -336,6 +336,12 @@ void ClientDataSet::saveToFile(const QString &path) const
     ok = ok && DataPacket::write(*this, arquivo, m_gravacao);
     ok = ok && arquivo.flush();
     const int codigo = errno;
+#if defined(__GLIBC__)
+    // The buffers of the writer's parts were freed in the middle of the heap, where the allocator
+    // keeps their pages (several MiB) until the next save.
+    if (store().size() > 2 * DataPacket::kLinhasPorParte)
+        malloc_trim(0);
+#endif
     if (!ok || !arquivo.commit()) {
         const int motivo = codigo != 0 ? codigo : errno;
         const qint64 escritos = arquivo.size();

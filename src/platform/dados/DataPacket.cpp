@@ -35,9 +35,7 @@ namespace dados {
 
 namespace {
 
-// Rows a part of the packet writer's output holds (about a MiB of a rundown store).
-constexpr size_t kLinhasPorParte = 4096;
-// Change log entries a part holds.
+// Change log entries a part of the packet writer's output holds.
 constexpr size_t kTriplosPorParte = 32768;
 
 constexpr qint64 kJulianoEpoca = 2415019; // QDate(1899, 12, 30).toJulianDay()

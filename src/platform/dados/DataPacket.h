@@ -38,6 +38,10 @@ public:
     // save); false when a write to the device failed, errno then telling why.
     static bool write(const ClientDataSet &dataSet, QIODevice &destino, QByteArray &bloco);
 
+    // Rows a part of the writer's output holds (about a MiB of a rundown store); the parts of a
+    // large store are made on several threads.
+    static constexpr size_t kLinhasPorParte = 4096;
+
 private:
     static constexpr qsizetype kBlocoDeEscrita = 1 << 20;
     static bool escreve(const ClientDataSet &dataSet, QByteArray &saida, QIODevice *destino);
