@@ -2,9 +2,12 @@
 
 #include "BibliotecaClipes.h"
 #include "DataSet.h"
+#include "SqlQuery.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -26,6 +29,47 @@ private:
     dados::DataSet &m_conjunto;
 };
 
+// Between two rows' texts in the joined text: a match cannot span two rows unless it holds it.
+constexpr char kSeparador = 0;
+// Rows added to the joined text before it is searched again.
+constexpr int kLote = 4096;
+
+// A row's text in the joined text straight from the bytes its CODIGO and TITULO were read as, with
+// the separator, into room for espacoDaLinha() bytes; nullptr for what only QString upper-cases.
+qsizetype espacoDaLinha(QByteArrayView codigo, QByteArrayView titulo)
+{
+    return BibliotecaClipes::espacoMaiusculasUtf8(codigo.size() + titulo.size()) + 1;
+}
+
+char *maiusculasDaLinha(QByteArrayView codigo, QByteArrayView titulo, char *saida)
+{
+    saida = BibliotecaClipes::maiusculasUtf8(codigo, saida);
+    if (saida)
+        saida = BibliotecaClipes::maiusculasUtf8(titulo, saida);
+    if (saida)
+        *saida++ = kSeparador;
+    return saida;
+}
+
+// The same text made while the list is read (see SqlQuery::setSearchText).
+void textoDaLinha(const QByteArrayView *valores, std::string &saida)
+{
+    const QByteArrayView codigo = valores[0], titulo = valores[1];
+    // Made on the stack and appended: the text grows by its own bytes only.
+    char curto[512];
+    if (espacoDaLinha(codigo, titulo) <= static_cast<qsizetype>(sizeof curto)) {
+        if (const char *fim = maiusculasDaLinha(codigo, titulo, curto)) {
+            saida.append(curto, static_cast<size_t>(fim - curto));
+            return;
+        }
+    }
+    // What the straight path does not take goes as texto() makes it.
+    const QByteArray bytes
+        = BibliotecaClipes::maiusculas(QString::fromUtf8(codigo) + QString::fromUtf8(titulo)).toUtf8();
+    saida.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    saida.push_back(kSeparador);
+}
+
 } // namespace
 
 BuscaIncremental::BuscaIncremental(dados::DataSet &lista, QObject *parent)
@@ -34,6 +78,16 @@ BuscaIncremental::BuscaIncremental(dados::DataSet &lista, QObject *parent)
 {
     // A value of a row changed in place (an edit) without a new view.
     connect(&lista, &dados::DataSet::rowChanged, this, &BuscaIncremental::descarta);
+    // Each read of the list makes the rows' texts while their bytes are fresh: the first search
+    // after a read then only searches.
+    if (auto *consulta = qobject_cast<dados::SqlQuery *>(&lista)) {
+        const auto pedido = std::make_shared<const dados::SqlQuery::PedidoDeBusca>(
+            dados::SqlQuery::PedidoDeBusca { { QStringLiteral("CODIGO"), QStringLiteral("TITULO") }, textoDaLinha });
+        consulta->setSearchText(pedido);
+        // The list may stand its rows on another query's read: that read makes the text then.
+        if (dados::SqlQuery *fonte = consulta->rowsSource())
+            fonte->setSearchText(pedido);
+    }
 }
 
 BuscaIncremental::~BuscaIncremental() = default;
@@ -71,15 +125,6 @@ const QString &BuscaIncremental::texto(int linha)
     return m_textos[i];
 }
 
-namespace {
-
-// Between two rows' texts in the joined text: a match cannot span two rows unless it holds it.
-constexpr char kSeparador = 0;
-// Rows added to the joined text before it is searched again.
-constexpr int kLote = 4096;
-
-} // namespace
-
 int BuscaIncremental::linhaNoJunto(qsizetype posicao) const
 {
     return static_cast<int>(std::upper_bound(m_inicios.begin(), m_inicios.end(), posicao) - m_inicios.begin()) - 1;
@@ -99,12 +144,8 @@ void BuscaIncremental::juntaLinha(int linha, const dados::Field &codigo, const d
     QByteArrayView bytesCodigo, bytesTitulo;
     // Most rows are upper-cased straight from the bytes they were read as.
     if (lista.utf8At(linha, codigo, bytesCodigo) && lista.utf8At(linha, titulo, bytesTitulo)) {
-        char *saida = espaco(BibliotecaClipes::espacoMaiusculasUtf8(bytesCodigo.size() + bytesTitulo.size()) + 1);
-        saida = BibliotecaClipes::maiusculasUtf8(bytesCodigo, saida);
-        if (saida)
-            saida = BibliotecaClipes::maiusculasUtf8(bytesTitulo, saida);
-        if (saida) {
-            *saida++ = kSeparador;
+        char *saida = espaco(espacoDaLinha(bytesCodigo, bytesTitulo));
+        if ((saida = maiusculasDaLinha(bytesCodigo, bytesTitulo, saida))) {
             m_fimDoJunto = saida - m_junto.data();
             return;
         }
@@ -127,6 +168,30 @@ int BuscaIncremental::procuraNaVista(const QString &alvo)
                 return linha;
         return -1;
     }
+    const QByteArray procurado = alvo.toUtf8();
+    if (const auto lido = lista.readSearchText()) {
+        const std::vector<qsizetype> &inicios = *lido->inicios;
+        for (qsizetype desde = 0;;) {
+            const qsizetype achado = lido->texto.indexOf(procurado, desde);
+            if (achado < 0)
+                return -1;
+            const auto lida
+                = static_cast<size_t>(std::upper_bound(inicios.begin(), inicios.end(), achado) - inicios.begin()) - 1;
+            // The view keeps the read's order: where that row stands in it, when the filter lets it.
+            const quint64 id = lido->primeiroId + lida;
+            int baixo = 0;
+            for (int alto = linhas; baixo < alto;) {
+                const int meio = baixo + (alto - baixo) / 2;
+                if (lista.bookmarkAt(meio).id < id)
+                    baixo = meio + 1;
+                else
+                    alto = meio;
+            }
+            if (baixo < linhas && lista.bookmarkAt(baixo).id == id)
+                return baixo;
+            desde = lida + 1 < inicios.size() ? inicios[lida + 1] : lido->texto.size();
+        }
+    }
     if (m_versaoVista != lista.viewVersion()) {
         m_fimDoJunto = 0;
         m_inicios.clear();
@@ -134,7 +199,6 @@ int BuscaIncremental::procuraNaVista(const QString &alvo)
     }
     const dados::Field &codigo = lista.fieldByName(QStringLiteral("CODIGO"));
     const dados::Field &titulo = lista.fieldByName(QStringLiteral("TITULO"));
-    const QByteArray procurado = alvo.toUtf8();
     qsizetype desde = 0;
     for (;;) {
         const qsizetype achado = QByteArrayView(m_junto.data(), m_fimDoJunto).indexOf(procurado, desde);

@@ -23,7 +23,9 @@ class Field;
 // character that nobody types, searched at once, and made as far as a search reaches. A row still
 // as read is upper-cased straight from the bytes it was read as; the text of any other row is kept
 // by row until the list's rows change (read again, posted, deleted), so that another filter or
-// order of the same rows, or a reopening that takes the same rows again, keeps it.
+// order of the same rows, or a reopening that takes the same rows again, keeps it. While the rows
+// stand as the list's last read left them, the texts that read made (SqlQuery::setSearchText) are
+// searched instead, filtered or not.
 class BuscaIncremental final : public QObject
 {
     Q_OBJECT

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include <thread>
 
 using dados::DataSet;
@@ -721,6 +724,81 @@ TEST_F(Reaproveita, ConsultaQueTomaAsLinhasDeOutraLeituraNaoLeEContinuaCerta)
     reabre(pesquisa);
     EXPECT_EQ(pesquisa.reads(), 1u);
     EXPECT_EQ(codigos(pesquisa), lidoAgora());
+}
+
+// The text a read makes for each row is given only while the rows stand as that read left them:
+// under a filter too, not after a row was posted, again after the next real read, and to a query
+// that stands its rows on that read with the same request.
+TEST_F(Reaproveita, TextoDeBuscaDaLeituraSoEnquantoAsLinhasSaoAsLidas)
+{
+    const auto pedido = std::make_shared<const SqlQuery::PedidoDeBusca>(
+        SqlQuery::PedidoDeBusca { { "CODIGO", "TITULO" }, [](const QByteArrayView *v, std::string &out) {
+                                     out.append(v[0].data(), static_cast<size_t>(v[0].size()));
+                                     out.push_back('|');
+                                     out.append(v[1].data(), static_cast<size_t>(v[1].size()));
+                                     out.push_back(';');
+                                 } });
+    // Row by row, the text in the view's rows as they are now.
+    const auto confere = [](SqlQuery &q) {
+        const auto lido = q.readSearchText();
+        if (!lido)
+            return ::testing::AssertionFailure() << "no text";
+        const std::vector<qsizetype> &inicios = *lido->inicios;
+        for (int i = 0; i < q.recordCount(); ++i) {
+            const auto n = static_cast<size_t>(q.bookmarkAt(i).id - lido->primeiroId);
+            if (n >= inicios.size())
+                return ::testing::AssertionFailure() << "row " << i << " outside the read";
+            const qsizetype fim = n + 1 < inicios.size() ? inicios[n + 1] : lido->texto.size();
+            const QByteArray esperado = (q.valueAt(i, q.fieldByName("CODIGO")).toString() + u'|'
+                + q.valueAt(i, q.fieldByName("TITULO")).toString() + u';')
+                                            .toUtf8();
+            if (lido->texto.sliced(inicios[n], fim - inicios[n]) != esperado)
+                return ::testing::AssertionFailure() << "row " << i << ": " << esperado.constData();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    clips.setSearchText(pedido);
+    clips.open();
+    EXPECT_TRUE(confere(clips));
+    EXPECT_EQ(clips.readSearchText()->inicios->size(), static_cast<size_t>(clips.recordCount()));
+    clips.setFilter("TIPO = 'CH'");
+    clips.setFiltered(true);
+    EXPECT_TRUE(confere(clips)) << "filtered";
+    clips.setFiltered(false);
+
+    ASSERT_TRUE(clips.locate("CODIGO", "00000002"));
+    clips.edit();
+    clips.fieldByName("TITULO").setAsString("NOVO TITULO");
+    EXPECT_FALSE(clips.readSearchText()) << "while editing";
+    clips.post();
+    EXPECT_FALSE(clips.readSearchText()) << "after a post";
+    reabre(clips);
+    EXPECT_EQ(clips.reads(), 2u);
+    EXPECT_TRUE(confere(clips)) << "read again";
+    EXPECT_NE(clips.readSearchText()->texto.indexOf("00000002|NOVO TITULO;"), -1);
+
+    SqlQuery pesquisa, outra;
+    for (SqlQuery *q : { &pesquisa, &outra }) {
+        q->setConnection(&conexao);
+        defineClips(*q);
+        q->setReuseUnchangedRows(true);
+        q->setRowsSource(&clips);
+    }
+    pesquisa.setSearchText(pedido);
+    outra.setSearchText(std::make_shared<const SqlQuery::PedidoDeBusca>(*pedido));
+    pesquisa.open();
+    outra.open();
+    EXPECT_EQ(pesquisa.reads(), 0u);
+    EXPECT_EQ(outra.reads(), 0u);
+    EXPECT_TRUE(confere(pesquisa)) << "rows of the clips' read";
+    EXPECT_FALSE(outra.readSearchText()) << "another request";
+    reabre(pesquisa);
+    EXPECT_TRUE(confere(pesquisa)) << "taken again";
+    sql(outro, "UPDATE clips SET TITULO = 'DE FORA' WHERE CODIGO = '00000001'");
+    reabre(pesquisa);
+    EXPECT_EQ(pesquisa.reads(), 1u);
+    EXPECT_TRUE(confere(pesquisa)) << "another program's change";
+    EXPECT_NE(pesquisa.readSearchText()->texto.indexOf("00000001|DE FORA;"), -1);
 }
 
 // Texts that differ only in runs of blanks outside quoted text are one statement; anything else is

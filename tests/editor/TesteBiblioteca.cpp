@@ -124,8 +124,14 @@ TEST_F(Biblioteca, AbaFiltraEAPesquisaIncrementalSoAchaDentroDela)
     EXPECT_TRUE(pesquisa().filtered());
     EXPECT_EQ(codigos(), QStringList { QStringLiteral("CP000001") });
 
+    // The texts made when the clips were read serve the filtered list too.
+    EXPECT_TRUE(pesquisa().readSearchText().has_value());
     digita(QStringLiteral("3OF"));
     EXPECT_EQ(coresDaCaixa(), kNaoAchou);
+    janela->Edpesquisa->clear();
+    digita(QStringLiteral("ta esp"));
+    EXPECT_EQ(coresDaCaixa(), kAchou);
+    EXPECT_EQ(codigoAtual(), QStringLiteral("CP000001"));
     janela->Edpesquisa->clear();
     janela->TabTipos->setCurrentIndex(0);
     EXPECT_EQ(pesquisa().filter(), QString());

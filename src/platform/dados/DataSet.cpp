@@ -207,7 +207,10 @@ void DataSet::open()
         return;
     m_rowsTakenAgain = false;
     doOpen();
+    const bool lidas = !m_rowsTakenAgain;
     openView();
+    if (lidas)
+        m_versaoDaLeitura = m_rowsVersion;
 }
 
 void DataSet::failClosed() const
@@ -280,6 +283,7 @@ void DataSet::refresh()
     if (!std::exchange(m_rowsTakenAgain, false)) {
         linhasMudaram();
         rebuildView();
+        m_versaoDaLeitura = m_rowsVersion;
     }
     int novo = viewIndexOf(id);
     if (novo < 0 && chave && valorChave.isValid())

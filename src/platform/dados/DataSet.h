@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Erro;
@@ -175,6 +176,17 @@ public:
     // Changes whenever rows are read, added, posted or deleted; not when only the filter or the
     // order of the view changes, nor when a reopening takes the same rows again.
     quint64 rowsVersion() const { return m_rowsVersion; }
+    // A text made for each row when the rows were read, in store order: row i's runs from
+    // inicios[i] to inicios[i + 1] (or the end), and its bookmark's number is primeiroId + i.
+    // Given only while the rows stand as read (none read, added, posted or deleted since) in store
+    // order, browsing; the view may be filtered.
+    struct TextoDaLeitura
+    {
+        QByteArrayView texto;
+        const std::vector<qsizetype> *inicios = nullptr;
+        quint64 primeiroId = 0;
+    };
+    virtual std::optional<TextoDaLeitura> readSearchText() const { return std::nullopt; }
     // The bookmark of a row of the view (0-based); invalid outside it.
     Bookmark bookmarkAt(int viewRow) const;
 
@@ -223,6 +235,8 @@ protected:
     // unchanged (then it calls rowsTakenAgain()): the view of the same filter is taken again too.
     virtual bool keepsRowsWhenClosed() const { return false; }
     void rowsTakenAgain() { m_rowsTakenAgain = true; }
+    // No row read, added, posted or deleted since the rows were last really read.
+    bool rowsAsRead() const { return m_rowsVersion == m_versaoDaLeitura; }
     // The back end lets the rows it kept go.
     void forgetKeptView();
     // A deleted row that leaves the store, with its place there; the back end may keep it.
@@ -334,6 +348,7 @@ private:
     };
     VistaGuardada m_vistaGuardada;
     bool m_rowsTakenAgain = false;
+    quint64 m_versaoDaLeitura = 0; // rows version right after the last real read
 };
 
 } // namespace dados

@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace dados {
 
@@ -30,7 +32,7 @@ void OrigemConsulta::recomeca(std::vector<const Field *> campos, std::vector<int
     if (!m_lidos)
         m_lidos = std::make_shared<Lidos>();
     m_lidos->linhas = 0;
-    m_lidos->bytes.clear();
+    m_lidos->bytes.tamanho = 0;
     if (porLinha() != m_lidos->porLinha) {
         m_lidos->blocos.clear();
         m_lidos->porLinha = porLinha();
@@ -71,6 +73,21 @@ Registro *OrigemConsulta::fazRegistro(const Celula *celulas)
     return r;
 }
 
+char *OrigemConsulta::Lidos::Bytes::acrescenta(size_t n)
+{
+    if (tamanho + n > capacidade) {
+        const size_t nova = std::max({ capacidade * 2, tamanho + n, size_t(1) << 20 });
+        auto *p = static_cast<char *>(std::realloc(dados, nova));
+        if (!p)
+            throw std::bad_alloc();
+        dados = p;
+        capacidade = nova;
+    }
+    char *p = dados + tamanho;
+    tamanho += n;
+    return p;
+}
+
 Registro *OrigemConsulta::novoRegistro(sqlite3_stmt *st)
 {
     Lidos &lidos = *m_lidos;
@@ -79,7 +96,7 @@ Registro *OrigemConsulta::novoRegistro(sqlite3_stmt *st)
         lidos.blocos.push_back(std::make_unique_for_overwrite<Celula[]>(linhasPorBloco * porLinha()));
     Celula *celulas = lidos.blocos[b].get() + lidos.linhas % linhasPorBloco * porLinha();
     ++lidos.linhas;
-    std::vector<char> &bytes = lidos.bytes;
+    Lidos::Bytes &bytes = lidos.bytes;
     for (size_t w = 0; w < m_palavras; ++w)
         celulas[w].bits = 0;
     for (size_t c = 0; c < m_campos.size(); ++c) {
@@ -114,11 +131,11 @@ Registro *OrigemConsulta::novoRegistro(sqlite3_stmt *st)
             const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, coluna));
             const int n = sqlite3_column_bytes(st, coluna);
             // Where the text starts: the bytes' buffer may move while the load goes on.
-            v.inteiro = static_cast<qint64>(bytes.size());
-            bytes.resize(bytes.size() + sizeof(int) + static_cast<size_t>(n));
-            std::memcpy(bytes.data() + v.inteiro, &n, sizeof(int));
+            v.inteiro = static_cast<qint64>(bytes.tamanho);
+            char *p = bytes.acrescenta(sizeof(int) + static_cast<size_t>(n));
+            std::memcpy(p, &n, sizeof(int));
             if (n)
-                std::memcpy(bytes.data() + v.inteiro + sizeof(int), t, static_cast<size_t>(n));
+                std::memcpy(p + sizeof(int), t, static_cast<size_t>(n));
             break;
         }
         }
@@ -134,7 +151,7 @@ void OrigemConsulta::leNumeros(const Registro &registro, std::vector<QVariant> &
 
 QByteArrayView OrigemConsulta::bytesDoCampo(const Registro &registro, size_t c) const
 {
-    const char *p = m_lidos->bytes.data() + registro.celulas[m_palavras + c].inteiro;
+    const char *p = m_lidos->bytes.dados + registro.celulas[m_palavras + c].inteiro;
     int n = 0;
     std::memcpy(&n, p, sizeof(int));
     return QByteArrayView(p + sizeof(int), n);

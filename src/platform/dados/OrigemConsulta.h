@@ -2,6 +2,7 @@
 
 #include "OrigemPacote.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,19 @@ private:
         std::vector<std::unique_ptr<Celula[]>> blocos;
         size_t porLinha = 0; // cells per row the blocks were made for
         size_t linhas = 0;
-        std::vector<char> bytes; // each text: its length, then its UTF-8 bytes
+        // Each text: its length, then its UTF-8 bytes. Grown with realloc, which moves a large
+        // buffer's pages instead of copying them, and never filled ahead.
+        struct Bytes
+        {
+            char *dados = nullptr;
+            size_t tamanho = 0;
+            size_t capacidade = 0;
+            Bytes() = default;
+            Bytes(const Bytes &) = delete;
+            Bytes &operator=(const Bytes &) = delete;
+            ~Bytes() { std::free(dados); }
+            char *acrescenta(size_t n);
+        } bytes;
     };
     size_t porLinha() const { return m_palavras + m_campos.size(); }
     void usaCampos(std::vector<const Field *> campos, size_t vagas);

@@ -329,19 +329,46 @@ bool SqlQuery::fetchSqlite()
         mapa.push_back(achada);
     }
     const bool calcula = hasCalculatedFields();
+    const std::shared_ptr<const TextoDeBusca> buscaAnterior = m_textoBusca;
     dropRows();
     if (!m_origem)
         m_origem = std::make_unique<OrigemConsulta>();
     m_origem->recomeca(std::move(campos), std::move(mapa), static_cast<size_t>(fieldCount()));
+    // The search text is made while each row's bytes are still in the processor's cache.
+    std::vector<size_t> vagasBusca;
+    if (m_pedidoBusca)
+        for (const QString &nome : m_pedidoBusca->fields)
+            if (const Field *f = findField(nome); f && f->fieldKind() == FieldKind::Data)
+                vagasBusca.push_back(static_cast<size_t>(f->index()));
+    bool fazBusca = m_pedidoBusca && m_pedidoBusca->make && !vagasBusca.empty()
+        && vagasBusca.size() == static_cast<size_t>(m_pedidoBusca->fields.size());
+    auto busca = fazBusca ? std::make_shared<TextoDeBusca>() : nullptr;
+    if (busca) {
+        // Room for what the last read made: a text that grows a little at a time is copied often.
+        const auto &a = buscaAnterior;
+        busca->texto.reserve(a ? a->texto.size() + a->texto.size() / 8 : 1 << 20);
+        busca->inicios.reserve(a ? a->inicios.size() + a->inicios.size() / 8 : 4096);
+    }
+    std::vector<QByteArrayView> valoresBusca(vagasBusca.size());
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
         RegistroPtr novo(m_origem->novoRegistro(st));
         novo->id = novo->seq = takeRowIds(1);
         Registro &linha = *novo;
         store().push_back(std::move(novo));
+        if (fazBusca) {
+            for (size_t i = 0; i < vagasBusca.size() && fazBusca; ++i)
+                fazBusca = m_origem->utf8(linha, vagasBusca[i], valoresBusca[i]);
+            if (fazBusca) {
+                busca->inicios.push_back(static_cast<qsizetype>(busca->texto.size()));
+                m_pedidoBusca->make(valoresBusca.data(), busca->texto);
+            }
+        }
         if (calcula)
             calculate(linha);
     }
+    if (fazBusca)
+        m_textoBusca = std::move(busca);
     if (r != SQLITE_DONE)
         throw falhaDeLeitura(objectName(), "erro ao ler a consulta", QString::fromUtf8(sqlite3_errmsg(db)), QString());
     ++m_leituras;
@@ -354,6 +381,8 @@ bool SqlQuery::tomaLinhasDaFonte(const Leitura &agora)
     if (!m_fonte || m_fonte == this || !m_fonte->m_origem || !(m_fonte->m_lido == agora))
         return false;
     dropRows();
+    if (m_pedidoBusca && m_pedidoBusca == m_fonte->m_pedidoBusca)
+        m_textoBusca = m_fonte->m_textoBusca;
     if (!m_origem)
         m_origem = std::make_unique<OrigemConsulta>();
     m_origem->compartilha(dataFields(), static_cast<size_t>(fieldCount()), *m_fonte->m_origem);
@@ -367,6 +396,23 @@ bool SqlQuery::tomaLinhasDaFonte(const Leitura &agora)
     }
     m_lido = agora;
     return true;
+}
+
+void SqlQuery::setSearchText(std::shared_ptr<const PedidoDeBusca> pedido)
+{
+    m_pedidoBusca = std::move(pedido);
+    m_textoBusca.reset();
+}
+
+std::optional<DataSet::TextoDaLeitura> SqlQuery::readSearchText() const
+{
+    if (!m_textoBusca || !active() || state() != DataSetState::Browse || !rowsAsRead() || !indexField().isEmpty()
+        || store().empty() || m_textoBusca->inicios.size() != store().size())
+        return std::nullopt;
+    // The read numbers its rows one after the other.
+    return TextoDaLeitura { QByteArrayView(
+                                m_textoBusca->texto.data(), static_cast<qsizetype>(m_textoBusca->texto.size())),
+        &m_textoBusca->inicios, store().front()->id };
 }
 
 void SqlQuery::fetch()
@@ -417,6 +463,7 @@ void SqlQuery::fetch()
 void SqlQuery::dropRows()
 {
     m_lido = {};
+    m_textoBusca.reset();
     forgetKeptView();
     for (auto &r : store())
         if (r->emBloco)

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class QSqlQuery;
 
@@ -73,6 +75,20 @@ public:
     // stand its rows on, without reading, when that read is of the same SQL text, the same data
     // fields and a database unchanged since, as a reuse of its own would require.
     void setRowsSource(SqlQuery *source) { m_fonte = source; }
+    // A text made for each row as it is read from SQLite, by make from the UTF-8 bytes of the given
+    // wide text fields (empty for a null), which it appends to out; readSearchText() gives it while
+    // the view is the store as read. A read where a field is not a wide text, rows taken from the
+    // source query and reads through Qt SQL make none.
+    // A query that takes its rows from the source takes the source's text too when both were given
+    // the same request.
+    struct PedidoDeBusca
+    {
+        QStringList fields;
+        std::function<void(const QByteArrayView *valores, std::string &out)> make;
+    };
+    void setSearchText(std::shared_ptr<const PedidoDeBusca> pedido);
+    std::optional<TextoDaLeitura> readSearchText() const override;
+    SqlQuery *rowsSource() const { return m_fonte; }
     // How many times the rows were read from the database (and not taken again).
     quint64 reads() const { return m_leituras; }
 
@@ -125,6 +141,13 @@ private:
     bool m_transacaoDoLote = false;
     std::unique_ptr<QSqlQuery> m_apagaDoLote;
     quint64 m_leituras = 0;
+    struct TextoDeBusca
+    {
+        std::string texto;
+        std::vector<qsizetype> inicios;
+    };
+    std::shared_ptr<const PedidoDeBusca> m_pedidoBusca;
+    std::shared_ptr<const TextoDeBusca> m_textoBusca; // of the rows in the store, or none
 };
 
 } // namespace dados
