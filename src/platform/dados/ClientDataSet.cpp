@@ -333,7 +333,7 @@ void ClientDataSet::saveToFile(const QString &path) const
     GravacaoDeArquivo arquivo(path);
     errno = 0;
     bool ok = arquivo.open(QIODevice::WriteOnly);
-    ok = ok && DataPacket::write(*this, arquivo, m_gravacao);
+    ok = ok && DataPacket::write(*this, arquivo);
     ok = ok && arquivo.flush();
     const int codigo = errno;
 #if defined(__GLIBC__)

@@ -95,7 +95,6 @@ private:
     bool m_ativoAntes = false;
     Bookmark m_atualAntes;
 
-    mutable QByteArray m_gravacao; // the block buffer of the saves, used again by the next
     qint32 m_autoInc = 1;
     quint64 m_changeSeq = 0;
     bool m_created = false;

@@ -146,8 +146,8 @@ inline bool mesmoElemento(std::string_view lido, const char *escrito, size_t n)
 class Escritor
 {
 public:
-    // With a destination, what is written goes there block by block (despeja), the buffer holding
-    // one block at a time.
+    // With a destination, what is written goes there when despeja or passa is called, the buffer
+    // holding only what came since.
     explicit Escritor(QByteArray &saida, QIODevice *destino = nullptr)
         : m_s(saida)
         , m_destino(destino)
@@ -158,11 +158,11 @@ public:
     Escritor(const Escritor &) = delete;
     Escritor &operator=(const Escritor &) = delete;
 
-    // Passes the buffer on to the destination once it holds at least limite bytes; false once a
-    // write to the destination failed (nothing more is written then).
-    bool despeja(qsizetype limite = 0)
+    // Passes the buffer on to the destination; false once a write to the destination failed
+    // (nothing more is written then).
+    bool despeja()
     {
-        if (!m_destino || m_falhou || m_usado < limite || m_usado == 0)
+        if (!m_destino || m_falhou || m_usado == 0)
             return !m_falhou;
         if (m_destino->write(m_s.constData(), m_usado) != m_usado)
             m_falhou = true;
@@ -1529,10 +1529,10 @@ void DataPacket::write(const ClientDataSet &ds, QByteArray &saida)
     escreve(ds, saida, nullptr);
 }
 
-bool DataPacket::write(const ClientDataSet &ds, QIODevice &destino, QByteArray &bloco)
+bool DataPacket::write(const ClientDataSet &ds, QIODevice &destino)
 {
-    bloco.resize(0);
-    bloco.reserve(kBlocoDeEscrita + 64 * 1024);
+    // Holds only the declarations and the text between the parts, which go to the device as made.
+    QByteArray bloco;
     return escreve(ds, bloco, &destino);
 }
 

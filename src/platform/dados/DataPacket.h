@@ -34,16 +34,15 @@ public:
     static QByteArray write(const ClientDataSet &dataSet);
     // Into a buffer that a later save can use again without allocating.
     static void write(const ClientDataSet &dataSet, QByteArray &packet);
-    // Straight to a device, through bloco (one block of the packet at a time, kept for the next
-    // save); false when a write to the device failed, errno then telling why.
-    static bool write(const ClientDataSet &dataSet, QIODevice &destino, QByteArray &bloco);
+    // Straight to a device, a part at a time; false when a write to the device failed, errno then
+    // telling why.
+    static bool write(const ClientDataSet &dataSet, QIODevice &destino);
 
     // Rows a part of the writer's output holds (about a MiB of a rundown store); the parts of a
     // large store are made on several threads.
     static constexpr size_t kLinhasPorParte = 4096;
 
 private:
-    static constexpr qsizetype kBlocoDeEscrita = 1 << 20;
     static bool escreve(const ClientDataSet &dataSet, QByteArray &saida, QIODevice *destino);
 };
 
